@@ -1,0 +1,54 @@
+// Velqor: the game's entry point. Reads the command line and runs the application.
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/app/EngineComponents.h"
+
+namespace {
+
+bool ParseWindowSize(const std::string& aText, int& aWidth, int& aHeight) {
+    std::size_t x = aText.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        aWidth = std::stoi(aText.substr(0, x));
+        aHeight = std::stoi(aText.substr(x + 1));
+    } catch (...) {
+        return false;
+    }
+    return aWidth >= 64 && aHeight >= 64 && aWidth <= 8192 && aHeight <= 8192;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Engine::AppOptions options;
+    options.appName = "velqor";
+    if (const char* assets = std::getenv("VELQOR_ASSETS"); assets && *assets) options.assetsDir = assets;
+    else options.assetsDir = VELQOR_ASSETS_DIR;
+
+    CLI::App cli{"Velqor: ride the board, race the field."};
+    std::string window = "414x896";
+    std::uint64_t seed = 0;
+    cli.add_option("--scene", options.scene, "Main scene to start in (a file under assets/scenes)");
+    cli.add_flag("--headless", options.headless, "Run without a window, on fixed steps, as fast as possible");
+    cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    auto* seedOption = cli.add_option("--seed", seed, "Seed the random numbers for a reproducible run");
+    cli.add_option("--data-dir", options.dataDir, "Keep preferences, queues and logs in this folder");
+    cli.add_flag("--reset-progress", options.resetProgress, "Forget the saved progress before starting");
+    cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this path");
+    cli.add_option("--window", window, "Window size in pixels, WxH");
+    CLI11_PARSE(cli, argc, argv);
+
+    if (!ParseWindowSize(window, options.width, options.height)) {
+        std::fprintf(stderr, "--window: expected WIDTHxHEIGHT between 64 and 8192, got \"%s\"\n", window.c_str());
+        return 2;
+    }
+    if (*seedOption) options.seed = seed;
+
+    Engine::RegisterEngineComponents();
+    Engine::Application app(options);
+    return app.Run();
+}

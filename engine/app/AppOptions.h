@@ -1,0 +1,23 @@
+#pragma once
+// How one run of the application is set up, as read from the command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Engine {
+
+struct AppOptions {
+    std::string appName = "app";       // names the data and log folders
+    std::string assetsDir;             // the folder holding scenes/ and resources/
+    std::string scene = "Main";        // main scene, under assets/scenes/<scene>.json
+    bool headless = false;             // no window: fixed steps, never sleeps
+    long long frames = 0;              // stop after this many frames; 0 runs until quit
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;               // preferences and queues; empty: the platform default
+    bool resetProgress = false;
+    std::string screenshot;            // PNG of the last frame
+    int width = 414;
+    int height = 896;
+};
+
+} // namespace Engine

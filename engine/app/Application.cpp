@@ -1,0 +1,145 @@
+#include "engine/app/Application.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
+#include "engine/scene/SceneFile.h"
+
+namespace Engine {
+
+namespace {
+constexpr double kHeadlessStep = 1.0 / 60.0;
+
+double Seconds() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+Application::Application(AppOptions aOptions)
+    : _options(std::move(aOptions)), _folders(DataFolders::Resolve(_options.appName, _options.dataDir)) {}
+
+Application::~Application() {
+    // The world's objects go before the GL context their meshes live in, and before the store.
+    _renderer.reset();
+    _world.reset();
+    _window.reset();
+    Prefs::SetStore(nullptr);
+}
+
+int Application::Run() {
+    std::error_code error;
+    std::filesystem::create_directories(_folders.data, error);
+    std::filesystem::create_directories(_folders.logs, error);
+    Log::OpenFile((_folders.logs / (_options.appName + ".log")).string());
+    Log::Info("Data folder " + _folders.data.string());
+
+    _preferences = std::make_unique<Preferences>(_folders.data / "preferences.dat");
+    Prefs::SetStore(_preferences.get());
+    if (_options.resetProgress) {
+        _preferences->DeleteAll();
+        _preferences->Save();
+        Log::Info("Progress reset");
+    }
+    if (_options.seed) Random::Seed(*_options.seed);
+
+    _world = std::make_unique<World>();
+    _world->MakeCurrent();
+    _world->SetScreenSize(_options.width, _options.height);
+    _world->AddModule<RenderRegistry>();
+
+    bool wantsPicture = !_options.headless || !_options.screenshot.empty();
+    if (wantsPicture && !OpenWindow()) return 1;
+
+    std::string settingsPath = _options.assetsDir + "/ProjectSettings.json";
+    if (std::filesystem::exists(settingsPath)) {
+        if (std::string problem = _world->Settings().LoadFromFile(settingsPath); !problem.empty()) {
+            Log::Error(problem);
+            return 1;
+        }
+    }
+    if (_setup) _setup(*_world);
+    if (!LoadMainScene()) return 1;
+
+    Loop();
+
+    if (!_options.screenshot.empty()) {
+        // The last frame is drawn again into the back buffer and read back before any swap.
+        _renderer->Collect(*_world, _window->DrawableSize());
+        _renderer->Draw();
+        if (!Screenshot::Save(_window->DrawableSize(), _options.screenshot)) return 1;
+        Log::Info("Screenshot written to " + _options.screenshot);
+    }
+    return 0;
+}
+
+bool Application::OpenWindow() {
+    WindowSettings settings;
+    settings.title = _options.appName;
+    settings.size = {_options.width, _options.height};
+    settings.headless = _options.headless;
+    settings.vsync = !_options.headless;
+    _window = Window::Create(settings);
+    if (!_window) return false;
+    std::unique_ptr<Renderer> renderer = Renderer::Create();
+    if (!renderer) return false;
+    _renderer = std::make_unique<SceneRenderer>(std::move(renderer));
+    IntSize drawable = _window->DrawableSize();
+    _world->SetScreenSize(drawable.width, drawable.height);
+    return true;
+}
+
+bool Application::LoadMainScene() {
+    std::string path = _options.assetsDir + "/scenes/" + _options.scene + ".json";
+    std::vector<std::string> errors = SceneFile::Load(*_world, path, _options.scene);
+    for (const auto& e : errors) Log::Error(e);
+    if (!errors.empty()) Log::Error("The main scene " + _options.scene + " could not be loaded");
+    return errors.empty();
+}
+
+void Application::Loop() {
+    double previous = Seconds();
+    for (long long frame = 0; !_quit && (_options.frames <= 0 || frame < _options.frames); ++frame) {
+        double start = Seconds();
+        if (_window) {
+            WindowEvents events = _window->PumpEvents();
+            if (events.quit) break;
+            if (events.resized) {
+                IntSize drawable = _window->DrawableSize();
+                _world->SetScreenSize(drawable.width, drawable.height);
+            }
+            if (events.focusLost) _world->SetApplicationPaused(true);
+            if (events.focusGained) _world->SetApplicationPaused(false);
+        }
+        if (_beforeFrame) _beforeFrame(*_world);
+        double delta = _options.headless ? kHeadlessStep : start - previous;
+        previous = start;
+        _world->Frame(delta);
+        if (_renderer && !_options.headless) {
+            _renderer->Collect(*_world, _window->DrawableSize());
+            _renderer->Draw();
+            _window->SwapBuffers();
+        }
+        if (!_options.headless) PaceFrame(start);
+    }
+}
+
+void Application::PaceFrame(double aFrameStartSeconds) {
+    int target = _world->GetTime().TargetFrameRate();
+    if (target <= 0) return;
+    double remaining = 1.0 / target - (Seconds() - aFrameStartSeconds);
+    if (remaining > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
+}
+
+} // namespace Engine

@@ -1,0 +1,55 @@
+#pragma once
+// The main loop: window and renderer (or none, headless), the world, the main scene, the data
+// folders and preferences; frames run until quit or the frame limit, then a screenshot if asked.
+#include <functional>
+#include <memory>
+
+#include "engine/app/AppOptions.h"
+#include "engine/app/DataFolders.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+class Preferences;
+class SceneRenderer;
+class Window;
+
+class Application {
+public:
+    // Called with the world before the main scene loads: register modules and components here.
+    using SetupDelegate = std::function<void(World&)>;
+    // Called once a frame before the world's frame (the autoplay bot drives input from here).
+    using FrameDelegate = std::function<void(World&)>;
+
+    explicit Application(AppOptions aOptions);
+    ~Application();
+
+    void SetSetup(SetupDelegate aSetup) { _setup = std::move(aSetup); }
+    void SetBeforeFrame(FrameDelegate aBeforeFrame) { _beforeFrame = std::move(aBeforeFrame); }
+
+    // Returns the process exit status.
+    int Run();
+    void RequestQuit() { _quit = true; }
+
+    World& GetWorld() { return *_world; }
+    const DataFolders& Folders() const { return _folders; }
+    const AppOptions& Options() const { return _options; }
+
+private:
+    bool OpenWindow();
+    bool LoadMainScene();
+    void Loop();
+    void PaceFrame(double aFrameStartSeconds);
+
+    AppOptions _options;
+    DataFolders _folders;
+    SetupDelegate _setup;
+    FrameDelegate _beforeFrame;
+    std::unique_ptr<Preferences> _preferences;
+    std::unique_ptr<World> _world;
+    std::unique_ptr<Window> _window;
+    std::unique_ptr<SceneRenderer> _renderer;
+    bool _quit = false;
+};
+
+} // namespace Engine

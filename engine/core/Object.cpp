@@ -1,0 +1,47 @@
+#include "engine/core/Object.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+int NextInstanceId() {
+    static int next = 0;
+    return ++next;
+}
+
+std::string ContextText(const Object* aObject) { return aObject ? aObject->ToString() : std::string(); }
+
+[[maybe_unused]] const bool kFormatterSet = (Log::SetContextFormatter(&ContextText), true);
+} // namespace
+
+Object::Object() : _instanceId(NextInstanceId()), _life(std::make_shared<char>(0)) {}
+
+Object::~Object() = default;
+
+std::string UnqualifiedTypeName(const std::type_info& aType) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(aType.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : aType.name();
+    std::free(demangled);
+    // Drop namespaces but keep template arguments whole.
+    std::size_t depth = 0;
+    std::size_t cut = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '<') ++depth;
+        else if (name[i] == '>') --depth;
+        else if (depth == 0 && name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') cut = i + 2;
+    }
+    return name.substr(cut);
+}
+
+std::string Object::TypeName() const { return UnqualifiedTypeName(typeid(*this)); }
+
+std::string Object::ToString() const { return _name + " (" + TypeName() + ")"; }
+
+} // namespace Engine

@@ -1,0 +1,485 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace Engine {
+
+namespace {
+World* gCurrent = nullptr;
+} // namespace
+
+// Execution order first, then creation order.
+bool World::RunsBefore(const Behaviour* a, const Behaviour* b) {
+    return a->_order != b->_order ? a->_order < b->_order : a->_sequence < b->_sequence;
+}
+
+World::World() {
+    if (!gCurrent) gCurrent = this;
+}
+
+World::~World() {
+    World* previous = gCurrent;
+    gCurrent = this;  // hooks that run during teardown see this world
+    std::vector<GameObject*> all;
+    for (const auto& o : _objects) all.push_back(o.get());
+    DestroyObjects(all);
+    _destroyQueue.clear();
+    _timedDestroys.clear();
+    _modules.clear();
+    gCurrent = previous == this ? nullptr : previous;
+}
+
+World& World::Current() {
+    assert(gCurrent && "no current world");
+    return *gCurrent;
+}
+
+World* World::TryCurrent() { return gCurrent; }
+
+void World::MakeCurrent() { gCurrent = this; }
+
+void World::SetScreenSize(int aWidth, int aHeight) {
+    _screenWidth = std::max(aWidth, 1);
+    _screenHeight = std::max(aHeight, 1);
+}
+
+// ---- scenes ----
+
+Scene& World::CreateScene(std::string aName, bool aLoaded) {
+    _scenes.push_back(std::make_unique<Scene>(std::move(aName), _nextSceneHandle++));
+    _scenes.back()->_loaded = aLoaded;
+    return *_scenes.back();
+}
+
+Scene& World::ActiveScene() {
+    if (!_activeScene) _activeScene = &CreateScene("Untitled");
+    return *_activeScene;
+}
+
+void World::SetActiveScene(Scene& aScene) { _activeScene = &aScene; }
+
+Scene* World::FindScene(std::string_view aName) const {
+    for (const auto& s : _scenes)
+        if (s->Name() == aName) return s.get();
+    return nullptr;
+}
+
+void World::ActivateScene(Scene& aScene) {
+    aScene._loaded = true;
+    // Every creation hook of the scene runs now; first-frame hooks wait for the frame's start pass.
+    std::vector<ObjectRef<GameObject>> members;
+    for (const auto& o : _objects)
+        if (o->_scene == &aScene) members.emplace_back(o.get());
+    for (auto& ref : members)
+        if (GameObject* o = ref.Get(); o && o->ActiveInHierarchy()) AwakeObject(*o);
+}
+
+void World::UnloadScene(Scene& aScene) {
+    std::vector<GameObject*> members;
+    for (GameObject* root : std::vector<GameObject*>(aScene.RootObjects())) CollectForDestroy(*root, members);
+    DestroyObjects(members);
+    if (_activeScene == &aScene) {
+        _activeScene = nullptr;
+        for (const auto& s : _scenes)
+            if (s.get() != &aScene && s->IsLoaded()) {
+                _activeScene = s.get();
+                break;
+            }
+    }
+    std::erase_if(_scenes, [&](const std::unique_ptr<Scene>& s) { return s.get() == &aScene; });
+}
+
+// ---- construction ----
+
+World::ConstructionScope::ConstructionScope(World& aWorld, Scene* aTarget)
+    : _world(aWorld), _outer(aWorld._construction), _target(aTarget ? aTarget : (_outer ? _outer->_target : nullptr)) {
+    _world._construction = this;
+}
+
+World::ConstructionScope::~ConstructionScope() {
+    _world._construction = _outer;
+    if (_outer) {
+        _outer->_built.insert(_outer->_built.end(), _built.begin(), _built.end());
+        return;
+    }
+    if (_dormant) return;
+    for (auto& ref : _built)
+        if (GameObject* o = ref.Get(); o && o->ActiveInHierarchy()) _world.AwakeObject(*o);
+}
+
+GameObject& World::CreateGameObject(std::string aName, Transform* aParent) {
+    _objects.push_back(std::make_unique<GameObject>(*this, std::move(aName)));
+    GameObject& object = *_objects.back();
+    Scene& scene = _construction && _construction->_target ? *_construction->_target : ActiveScene();
+    object._scene = &scene;
+    scene.AddRoot(object);
+    if (_construction) _construction->_built.emplace_back(&object);
+    if (aParent) object.GetTransform().SetParent(aParent, false);
+    return object;
+}
+
+namespace {
+struct CloneRecord {
+    const Component* source;
+    Component* copy;
+};
+} // namespace
+
+GameObject* World::Instantiate(const GameObject& aOriginal, Transform* aParent, bool aWorldPositionStays) {
+    ComponentRegistry& registry = ComponentRegistry::Instance();
+    ReferenceRemap remap;
+    std::vector<CloneRecord> records;
+    GameObject* root = nullptr;
+    {
+        ConstructionScope scope(*this);
+        bool failed = false;
+        // Objects and components first, so that the field pass can remap every reference.
+        auto cloneTree = [&](auto& self, const GameObject& source, Transform* parent) -> GameObject& {
+            GameObject& copy = CreateGameObject(source.Name(), parent);
+            copy._tag = source._tag;
+            copy._layer = source._layer;
+            copy.SetActive(source._activeSelf);
+            Transform& t = copy.GetTransform();
+            t._localPosition = source.GetTransform()._localPosition;
+            t._localRotation = source.GetTransform()._localRotation;
+            t._localScale = source.GetTransform()._localScale;
+            t.MarkDirty();
+            remap.Add(&source, &copy);
+            remap.Add(&source.GetTransform(), &t);
+            for (const auto& component : source.Components()) {
+                if (component.get() == &source.GetTransform()) continue;
+                std::unique_ptr<Component> fresh = registry.CreateLike(*component);
+                if (!fresh) {
+                    Log::Error("Instantiate: " + component->TypeName() + " on " + source.Name() +
+                                   " cannot be copied: its type is not registered",
+                               &source);
+                    failed = true;
+                    continue;
+                }
+                if (auto* b = dynamic_cast<Behaviour*>(component.get())) static_cast<Behaviour*>(fresh.get())->_enabled = b->_enabled;
+                fresh->SetName(copy.Name());
+                Component* added = copy.AddComponent(std::move(fresh));
+                remap.Add(component.get(), added);
+                records.push_back({component.get(), added});
+            }
+            for (Transform* child : source.GetTransform().Children()) self(self, child->GetGameObject(), &t);
+            return copy;
+        };
+        root = &cloneTree(cloneTree, aOriginal, nullptr);
+        for (const auto& r : records) registry.CopyFields(*r.source, *r.copy, remap);
+        root->SetName(aOriginal.Name() + "(Clone)");
+        if (aParent) {
+            if (aWorldPositionStays) {
+                root->GetTransform().SetPosition(aOriginal.GetTransform().Position());
+                root->GetTransform().SetRotation(aOriginal.GetTransform().Rotation());
+            }
+            root->GetTransform().SetParent(aParent, aWorldPositionStays);
+        }
+        if (failed) {
+            scope.KeepDormant();
+            DestroyImmediate(*root);
+            return nullptr;
+        }
+    }
+    return root;
+}
+
+// ---- lifecycle ----
+
+void World::OnComponentAdded(Component& aComponent) {
+    if (_construction) return;
+    if (aComponent.GetGameObject().ActiveInHierarchy()) CreateComponent(aComponent);
+}
+
+void World::CreateComponent(Component& aComponent) {
+    if (aComponent._created) return;
+    aComponent._created = true;
+    auto* behaviour = dynamic_cast<Behaviour*>(&aComponent);
+    if (behaviour) {
+        behaviour->_sequence = _nextSequence++;
+        behaviour->_order = behaviour->ExecutionOrder();
+        _pendingBehaviours.push_back(behaviour);
+    }
+    aComponent.OnCreate();
+    if (behaviour && behaviour->_enabled && behaviour->GetGameObject().ActiveInHierarchy()) EnableBehaviour(*behaviour);
+}
+
+void World::AwakeObject(GameObject& aObject) {
+    // Hooks may add components or deactivate the object again: index and re-check.
+    for (std::size_t i = 0; i < aObject._components.size(); ++i) {
+        if (!aObject._activeInHierarchy) return;
+        Component& c = *aObject._components[i];
+        if (!c._created) CreateComponent(c);
+        else if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->_enabled) EnableBehaviour(*b);
+    }
+}
+
+void World::EnableBehaviour(Behaviour& aBehaviour) {
+    if (aBehaviour._enableCalled) return;
+    aBehaviour._enableCalled = true;
+    aBehaviour.OnEnable();
+    if (!aBehaviour._started && !aBehaviour._startQueued) {
+        aBehaviour._startQueued = true;
+        _startQueue.emplace_back(&aBehaviour);
+    }
+}
+
+void World::DisableBehaviour(Behaviour& aBehaviour) {
+    if (!aBehaviour._enableCalled) return;
+    aBehaviour._enableCalled = false;
+    aBehaviour.OnDisable();
+}
+
+void World::OnBehaviourEnabledChanged(Behaviour& aBehaviour) {
+    if (!aBehaviour._created || aBehaviour._removed) return;
+    if (aBehaviour._enabled && aBehaviour.GetGameObject().ActiveInHierarchy()) EnableBehaviour(aBehaviour);
+    else DisableBehaviour(aBehaviour);
+}
+
+void World::OnHierarchyActiveMaybeChanged(GameObject& aObject, bool aWasActive) {
+    Transform* parent = aObject.GetTransform().Parent();
+    bool parentActive = parent ? parent->GetGameObject()._activeInHierarchy : true;
+    (void)aWasActive;
+    RefreshActive(aObject, parentActive);
+}
+
+void World::RefreshActive(GameObject& aObject, bool aParentActive) {
+    bool now = aObject._activeSelf && aParentActive;
+    if (now == aObject._activeInHierarchy) return;
+    aObject._activeInHierarchy = now;
+    if (!_construction) {
+        if (now) {
+            AwakeObject(aObject);
+        } else {
+            for (const auto& c : aObject._components)
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                    DisableBehaviour(*b);
+                    _routines.StopAll(*b);
+                }
+        }
+    }
+    // Hooks above may have changed the object again: hand children its current state.
+    std::vector<Transform*> children = aObject.GetTransform().Children();
+    for (Transform* child : children) RefreshActive(child->GetGameObject(), aObject._activeInHierarchy);
+}
+
+void World::MergePendingBehaviours() {
+    if (_pendingBehaviours.empty()) return;
+    std::erase_if(_pendingBehaviours, [](Behaviour* b) { return b->_removed; });
+    std::stable_sort(_pendingBehaviours.begin(), _pendingBehaviours.end(), RunsBefore);
+    std::size_t middle = _behaviours.size();
+    _behaviours.insert(_behaviours.end(), _pendingBehaviours.begin(), _pendingBehaviours.end());
+    std::inplace_merge(_behaviours.begin(), _behaviours.begin() + static_cast<std::ptrdiff_t>(middle), _behaviours.end(),
+                       RunsBefore);
+    _pendingBehaviours.clear();
+}
+
+void World::RunPendingStarts() {
+    if (_startQueue.empty()) return;
+    std::vector<ObjectRef<Behaviour>> batch;
+    batch.swap(_startQueue);
+    std::stable_sort(batch.begin(), batch.end(), [](const ObjectRef<Behaviour>& a, const ObjectRef<Behaviour>& b) {
+        if (!a.Get() || !b.Get()) return a.Get() != nullptr && b.Get() == nullptr;
+        return RunsBefore(a.Get(), b.Get());
+    });
+    for (auto& ref : batch) {
+        Behaviour* b = ref.Get();
+        if (!b || b->_started || b->_removed) continue;
+        if (!b->IsActiveAndEnabled()) {
+            _startQueue.push_back(ref);  // deferred until it is enabled and active
+            continue;
+        }
+        b->_started = true;
+        b->_startQueued = false;
+        b->OnStart();
+    }
+}
+
+template <class Hook>
+void World::RunPass(unsigned aHook, Hook aCall) {
+    MergePendingBehaviours();
+    // Behaviours created during the pass wait in the pending list, so indices stay valid.
+    const std::size_t count = _behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = _behaviours[i];
+        if (b->_removed || !b->_started || !b->_enabled || !b->UsesHook(aHook) ||
+            !b->GetGameObject()._activeInHierarchy)
+            continue;
+        aCall(*b);
+    }
+}
+
+void World::Frame(double aRealDeltaSeconds) {
+    MakeCurrent();
+    for (auto& m : _modules) m->OnFrameStart();
+    _time.BeginFrame(aRealDeltaSeconds);
+    RunPendingStarts();
+    while (_time.ConsumeFixedStep()) {
+        _time.SetInFixedStep(true);
+        RunPass(Behaviour::kFixedUpdateHook, [](Behaviour& b) { b.OnFixedUpdate(); });
+        for (auto& m : _modules) m->OnFixedStep(_time.FixedDeltaTime());
+        _time.SetInFixedStep(false);
+    }
+    RunPendingStarts();
+    for (auto& m : _modules) m->OnUiEvents();
+    RunPass(Behaviour::kUpdateHook, [](Behaviour& b) { b.OnUpdate(); });
+    _routines.Run(_time);
+    for (auto& m : _modules) m->OnTweens();
+    for (auto& m : _modules) m->OnLayout();
+    RunPass(Behaviour::kLateUpdateHook, [](Behaviour& b) { b.OnLateUpdate(); });
+    for (auto& m : _modules) m->OnSceneWork();
+    ProcessDestroys();
+}
+
+void World::SetApplicationPaused(bool aPaused) {
+    MergePendingBehaviours();
+    const std::size_t count = _behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = _behaviours[i];
+        if (!b->_removed && b->IsActiveAndEnabled()) b->OnApplicationPause(aPaused);
+    }
+}
+
+// ---- finds ----
+
+bool World::Searchable(const GameObject& aObject, bool aIncludeInactive) const {
+    return aObject._scene && aObject._scene->_loaded && (aIncludeInactive || aObject._activeInHierarchy);
+}
+
+GameObject* World::Find(std::string_view aName) const {
+    for (const auto& o : _objects)
+        if (Searchable(*o, false) && o->Name() == aName) return o.get();
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view aTag) const {
+    for (const auto& o : _objects)
+        if (Searchable(*o, false) && o->_tag == aTag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view aTag) const {
+    std::vector<GameObject*> found;
+    for (const auto& o : _objects)
+        if (Searchable(*o, false) && o->_tag == aTag) found.push_back(o.get());
+    return found;
+}
+
+// ---- destruction ----
+
+void World::Destroy(Object* aObject, float aDelay) {
+    if (!aObject) return;
+    if (auto* t = dynamic_cast<Transform*>(aObject)) {
+        Log::Error("Destroy: a Transform cannot be removed from its object; destroy the object instead", t);
+        return;
+    }
+    if (aDelay > 0.0f) {
+        _timedDestroys.push_back({ObjectRef<Object>(aObject), _time.TimeSinceStart() + aDelay});
+        return;
+    }
+    if (aObject->IsDestroyRequested()) return;
+    aObject->MarkDestroyRequested();
+    _destroyQueue.emplace_back(aObject);
+}
+
+void World::ProcessDestroys() {
+    if (!_timedDestroys.empty()) {
+        double now = _time.TimeSinceStart();
+        std::vector<Object*> due;
+        std::erase_if(_timedDestroys, [&](const TimedDestroy& d) {
+            if (d.dueTime > now + 1e-9 && d.target) return false;
+            if (Object* o = d.target.Get()) due.push_back(o);
+            return true;
+        });
+        for (Object* o : due) Destroy(o);
+    }
+    while (!_destroyQueue.empty()) {
+        std::vector<ObjectRef<Object>> batch;
+        batch.swap(_destroyQueue);
+        std::vector<GameObject*> objects;
+        for (auto& ref : batch) {
+            Object* o = ref.Get();
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) CollectForDestroy(*go, objects);
+            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(*c);
+        }
+        DestroyObjects(objects);
+    }
+}
+
+void World::DestroyImmediate(GameObject& aObject) {
+    std::vector<GameObject*> objects;
+    CollectForDestroy(aObject, objects);
+    DestroyObjects(objects);
+}
+
+void World::CollectForDestroy(GameObject& aObject, std::vector<GameObject*>& aOut) {
+    aObject.VisitSubtree(true, [&](const GameObject& o) {
+        aOut.push_back(const_cast<GameObject*>(&o));
+        return true;
+    });
+}
+
+void World::ForgetBehaviour(Behaviour& aBehaviour) {
+    _routines.Forget(aBehaviour);
+    aBehaviour._removed = true;
+}
+
+void World::DestroyComponentNow(Component& aComponent) {
+    GameObject& owner = aComponent.GetGameObject();
+    auto* behaviour = dynamic_cast<Behaviour*>(&aComponent);
+    if (behaviour) DisableBehaviour(*behaviour);
+    if (aComponent._created) aComponent.OnDestroy();
+    if (behaviour) ForgetBehaviour(*behaviour);
+    std::erase_if(_behaviours, [&](Behaviour* b) { return b == behaviour; });
+    std::erase_if(_pendingBehaviours, [&](Behaviour* b) { return b == behaviour; });
+    std::erase_if(owner._components, [&](const std::unique_ptr<Component>& c) { return c.get() == &aComponent; });
+}
+
+void World::DestroyObjects(std::vector<GameObject*>& aObjects) {
+    if (aObjects.empty()) return;
+    std::unordered_set<const GameObject*> doomedSet;
+    std::erase_if(aObjects, [&](GameObject* o) { return !doomedSet.insert(o).second; });
+    for (GameObject* o : aObjects) o->MarkDestroyRequested();
+    // Hooks first, while every object of the batch still exists.
+    for (GameObject* o : aObjects)
+        for (std::size_t i = 0; i < o->_components.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(o->_components[i].get())) DisableBehaviour(*b);
+    for (GameObject* o : aObjects)
+        for (std::size_t i = 0; i < o->_components.size(); ++i) {
+            Component& c = *o->_components[i];
+            if (c._created) c.OnDestroy();
+            if (auto* b = dynamic_cast<Behaviour*>(&c)) ForgetBehaviour(*b);
+        }
+    // Unlink from the hierarchy and the scenes.
+    auto dying = [&](const GameObject* o) { return doomedSet.count(o) != 0; };
+    for (GameObject* o : aObjects) {
+        Transform& t = o->GetTransform();
+        if (t.Parent() && !dying(&t.Parent()->GetGameObject())) t.DetachFromParent();
+        if (!t.Parent() && o->_scene) o->_scene->RemoveRoot(*o);
+    }
+    std::erase_if(_behaviours, [](Behaviour* b) { return b->_removed; });
+    std::erase_if(_pendingBehaviours, [](Behaviour* b) { return b->_removed; });
+    std::vector<std::unique_ptr<GameObject>> doomed;
+    std::erase_if(_objects, [&](std::unique_ptr<GameObject>& o) {
+        if (!dying(o.get())) return false;
+        doomed.push_back(std::move(o));
+        return true;
+    });
+    doomed.clear();
+}
+
+// ---- facades ----
+
+GameObject* Instantiate(const GameObject& aOriginal, Transform* aParent, bool aWorldPositionStays) {
+    return World::Current().Instantiate(aOriginal, aParent, aWorldPositionStays);
+}
+
+void Destroy(Object* aObject, float aDelay) { World::Current().Destroy(aObject, aDelay); }
+
+} // namespace Engine

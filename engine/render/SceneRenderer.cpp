@@ -1,0 +1,66 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+
+namespace Engine {
+
+void RenderRegistry::Add(MeshRenderer& aRenderer) {
+    if (std::find(_renderers.begin(), _renderers.end(), &aRenderer) == _renderers.end()) _renderers.push_back(&aRenderer);
+}
+
+void RenderRegistry::Remove(MeshRenderer& aRenderer) { std::erase(_renderers, &aRenderer); }
+
+SceneRenderer::SceneRenderer(std::unique_ptr<Renderer> aRenderer) : _renderer(std::move(aRenderer)) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+const GpuMesh* SceneRenderer::Upload(const std::shared_ptr<const MeshData>& aMesh) {
+    if (!aMesh) return nullptr;
+    auto it = _meshes.find(aMesh.get());
+    // A different mesh may reuse a freed mesh's address: the weak handle tells them apart.
+    if (it != _meshes.end() && it->second.source.lock() == aMesh) return &it->second.gpu;
+    CachedMesh cached{aMesh, GpuMesh::Upload(*aMesh, "mesh")};
+    auto [slot, inserted] = _meshes.insert_or_assign(aMesh.get(), std::move(cached));
+    return &slot->second.gpu;
+}
+
+void SceneRenderer::Collect(World& aWorld, IntSize aViewport) {
+    _frame.viewport = aViewport;
+    _frame.instances.clear();
+    if (Camera* camera = Camera::Main()) {
+        _frame.view = camera->ViewMatrix();
+        _frame.projection = camera->ProjectionMatrix();
+    }
+    if (auto* light = aWorld.FindObjectOfType<DirectionalLight>()) {
+        _frame.sun.direction = light->GetTransform().Forward();
+        _frame.sun.color = light->color;
+    }
+    if (auto* environment = aWorld.FindObjectOfType<Environment>()) {
+        _frame.sky.top = environment->skyTop;
+        _frame.sky.horizon = environment->skyHorizon;
+        _frame.ambient = environment->ambient;
+        bool fog = environment->fogEnd > environment->fogStart;
+        _frame.fog.mode = fog ? FogMode::Linear : FogMode::Off;
+        _frame.fog.color = environment->fogColor;
+        _frame.fog.start = environment->fogStart;
+        _frame.fog.end = environment->fogEnd;
+    }
+    if (auto* registry = aWorld.GetModule<RenderRegistry>())
+        for (MeshRenderer* r : registry->Renderers()) {
+            if (!r->IsActiveAndEnabled()) continue;
+            const GpuMesh* mesh = Upload(r->Mesh());
+            if (!mesh || mesh->Empty()) continue;
+            _frame.instances.push_back({mesh, r->GetTransform().LocalToWorldMatrix(), r->color});
+        }
+    // Meshes whose data is gone are released.
+    std::erase_if(_meshes, [](const auto& entry) { return entry.second.source.expired(); });
+}
+
+void SceneRenderer::Draw() { _renderer->Draw(_frame); }
+
+} // namespace Engine

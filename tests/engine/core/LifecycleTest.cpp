@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+using namespace Engine;
+
+namespace {
+
+std::vector<std::string>* gCalls = nullptr;
+
+// Records every hook it receives as "name:Hook".
+class Recorder : public Behaviour {
+public:
+    std::string label = "r";
+    int order = 0;
+    int ExecutionOrder() const override { return order; }
+    void OnCreate() override { Log("Create"); }
+    void OnEnable() override { Log("Enable"); }
+    void OnDisable() override { Log("Disable"); }
+    void OnStart() override { Log("Start"); }
+    void OnFixedUpdate() override { Log("Fixed"); }
+    void OnUpdate() override { Log("Update"); }
+    void OnLateUpdate() override { Log("Late"); }
+    void OnDestroy() override { Log("Destroy"); }
+    void OnApplicationPause(bool aPaused) override { Log(aPaused ? "Pause" : "Resume"); }
+
+private:
+    void Log(const char* aHook) {
+        if (gCalls) gCalls->push_back(label + ":" + aHook);
+    }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { gCalls = &calls; }
+    void TearDown() override { gCalls = nullptr; }
+
+    Recorder& Add(GameObject& aObject, std::string aLabel, int aOrder = 0) {
+        // Component fields are set before creation by building inactive, as a loader does.
+        auto* r = aObject.AddComponent<Recorder>();
+        r->label = std::move(aLabel);
+        r->order = aOrder;
+        return *r;
+    }
+
+    std::vector<std::string> calls;
+    World world;
+};
+
+TEST_F(LifecycleTest, HooksRunInFrameOrderAcrossFrames) {
+    GameObject& object = world.CreateGameObject("A");
+    object.SetActive(false);
+    Add(object, "a");
+    EXPECT_TRUE(calls.empty()) << "an inactive object gets no creation hook";
+    object.SetActive(true);
+    world.Frame(1.0 / 60.0);  // exactly one fixed step at 60 frames per second
+    world.Frame(1.0 / 60.0);
+    std::vector<std::string> expected = {
+        "a:Create", "a:Enable",                     // activation
+        "a:Start",  "a:Fixed",  "a:Update", "a:Late",  // frame 1
+        "a:Fixed",  "a:Update", "a:Late",              // frame 2
+    };
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(LifecycleTest, ExecutionOrderSortsEachPassAndStarts) {
+    struct Case {
+        std::vector<std::pair<std::string, int>> behaviours;
+        std::vector<std::string> startOrder;
+    };
+    const Case cases[] = {
+        {{{"x", 0}, {"y", 0}}, {"x:Start", "y:Start"}},
+        {{{"x", 0}, {"boot", -100}}, {"boot:Start", "x:Start"}},
+        {{{"late", 10}, {"x", 0}, {"boot", -100}}, {"boot:Start", "x:Start", "late:Start"}},
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.MakeCurrent();
+        calls.clear();
+        GameObject& object = w.CreateGameObject("Host");
+        object.SetActive(false);
+        for (const auto& [label, order] : c.behaviours) Add(object, label, order);
+        object.SetActive(true);
+        calls.clear();
+        w.Frame(0.0);  // no fixed step, no update order noise: starts, then updates
+        std::vector<std::string> starts;
+        for (const auto& call : calls)
+            if (call.ends_with(":Start")) starts.push_back(call);
+        EXPECT_EQ(starts, c.startOrder);
+    }
+    world.MakeCurrent();
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourDefersStartAndSkipsPasses) {
+    GameObject& object = world.CreateGameObject("A");
+    Recorder& r = Add(object, "a");
+    r.SetEnabled(false);
+    calls.clear();
+    world.Frame(1.0 / 60.0);
+    EXPECT_TRUE(calls.empty());
+    r.SetEnabled(true);
+    world.Frame(1.0 / 60.0);
+    std::vector<std::string> expected = {"a:Enable", "a:Start", "a:Fixed", "a:Update", "a:Late"};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(LifecycleTest, InactiveParentSilencesChildrenAndReactivationResumes) {
+    GameObject& parent = world.CreateGameObject("Parent");
+    GameObject& child = world.CreateGameObject("Child", &parent.GetTransform());
+    Add(child, "c");
+    world.Frame(1.0 / 60.0);
+    calls.clear();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+    world.Frame(1.0 / 60.0);
+    EXPECT_EQ(calls, std::vector<std::string>({"c:Disable"}));
+    EXPECT_EQ(GameObject::Find("Child"), nullptr) << "finds skip inactive objects";
+    calls.clear();
+    parent.SetActive(true);
+    world.Frame(1.0 / 60.0);
+    EXPECT_EQ(calls, std::vector<std::string>({"c:Enable", "c:Fixed", "c:Update", "c:Late"}));
+    EXPECT_EQ(GameObject::Find("Child"), &child);
+}
+
+TEST_F(LifecycleTest, ReparentingUnderInactiveParentDeactivates) {
+    GameObject& hidden = world.CreateGameObject("Hidden");
+    hidden.SetActive(false);
+    GameObject& object = world.CreateGameObject("Obj");
+    Add(object, "o");
+    calls.clear();
+    object.GetTransform().SetParent(&hidden.GetTransform());
+    EXPECT_FALSE(object.ActiveInHierarchy());
+    EXPECT_EQ(calls, std::vector<std::string>({"o:Disable"}));
+}
+
+TEST_F(LifecycleTest, DestroyHappensAtFrameEndAndRefsTurnNull) {
+    GameObject& parent = world.CreateGameObject("Parent");
+    GameObject& child = world.CreateGameObject("Child", &parent.GetTransform());
+    Recorder& r = Add(child, "c");
+    ObjectRef<GameObject> parentRef(&parent);
+    ObjectRef<Recorder> recorderRef(&r);
+    world.Frame(1.0 / 60.0);
+    calls.clear();
+
+    world.Destroy(&parent);
+    EXPECT_TRUE(parentRef) << "destruction waits for the end of the frame";
+    world.Frame(1.0 / 60.0);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(recorderRef);
+    EXPECT_EQ(calls, std::vector<std::string>({"c:Fixed", "c:Update", "c:Late", "c:Disable", "c:Destroy"}));
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyUsesScaledTime) {
+    GameObject& object = world.CreateGameObject("Timed");
+    ObjectRef<GameObject> ref(&object);
+    world.Destroy(&object, 0.5f);
+    world.GetTime().SetTimeScale(0.5f);
+    for (int i = 0; i < 50; ++i) world.Frame(1.0 / 60.0);  // 0.83 s real, 0.42 s scaled
+    EXPECT_TRUE(ref);
+    for (int i = 0; i < 20; ++i) world.Frame(1.0 / 60.0);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
+    GameObject& object = world.CreateGameObject("A");
+    Recorder& r = Add(object, "a");
+    world.Destroy(&r);
+    world.Frame(0.0);
+    EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(calls.back(), "a:Destroy");
+}
+
+TEST_F(LifecycleTest, ObjectsCreatedDuringUpdateStartNextFrame) {
+    class Spawner : public Behaviour {
+    public:
+        void OnUpdate() override {
+            if (spawned) return;
+            spawned = true;
+            GameObject& o = GetWorld().CreateGameObject("Spawned");
+            auto* r = o.AddComponent<Recorder>();
+            r->label = "s";
+        }
+        bool spawned = false;
+    };
+    world.CreateGameObject("Spawner").AddComponent<Spawner>();
+    world.Frame(0.0);
+    EXPECT_EQ(calls, std::vector<std::string>({"r:Create", "r:Enable"}));
+    calls.clear();
+    world.Frame(0.0);
+    EXPECT_EQ(calls, std::vector<std::string>({"s:Start", "s:Update", "s:Late"}));
+}
+
+TEST_F(LifecycleTest, ApplicationPauseReachesActiveBehaviours) {
+    GameObject& object = world.CreateGameObject("A");
+    Add(object, "a");
+    GameObject& off = world.CreateGameObject("Off");
+    Add(off, "off");
+    off.SetActive(false);
+    world.Frame(0.0);
+    calls.clear();
+    world.SetApplicationPaused(true);
+    world.SetApplicationPaused(false);
+    EXPECT_EQ(calls, std::vector<std::string>({"a:Pause", "a:Resume"}));
+}
+
+TEST_F(LifecycleTest, FindsByNameTagAndType) {
+    GameObject& a = world.CreateGameObject("Alpha");
+    a.SetTag("Player");
+    GameObject& b = world.CreateGameObject("Beta", &a.GetTransform());
+    b.SetTag("Player");
+    Add(b, "b");
+    EXPECT_EQ(GameObject::Find("Beta"), &b);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), &a);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player").size(), 2u);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), b.GetComponent<Recorder>());
+    EXPECT_EQ(a.GetComponentInChildren<Recorder>(), b.GetComponent<Recorder>());
+    b.SetActive(false);
+    EXPECT_EQ(a.GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(a.GetComponentInChildren<Recorder>(true), b.GetComponent<Recorder>());
+    EXPECT_EQ(a.GetComponentsInChildren<Recorder>(true).size(), 1u);
+}
+
+TEST_F(LifecycleTest, CreationHookCanDeactivateItsObjectOnce) {
+    class SelfHiding : public Behaviour {
+    public:
+        void OnCreate() override { GetGameObject().SetActive(false); }
+    };
+    GameObject& holder = world.CreateGameObject("Holder");
+    holder.SetActive(false);
+    holder.AddComponent<SelfHiding>();
+    auto& r = Add(holder, "after");
+    holder.SetActive(true);
+    EXPECT_FALSE(holder.ActiveInHierarchy());
+    EXPECT_FALSE(r.IsCreated()) << "the object went inactive before the next component's turn";
+}
+
+} // namespace
