@@ -13,23 +13,33 @@ namespace {
 
 constexpr const char* kOffscreenDriver = "offscreen";
 
-// Starts SDL's video (and event) subsystem, on the offscreen driver when asked. SDL counts the
-// starts, so every successful call is paired with one SDL_QuitSubSystem(SDL_INIT_VIDEO).
+// Starts SDL's video (and event) subsystem once for the process, on the offscreen driver when asked,
+// with the GL driver loaded. Both stay up until the process ends: unloading a GL driver mid-run
+// gains nothing and leaves the driver's own allocations orphaned.
 bool StartVideo(bool aHeadless) {
-    if (aHeadless && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver == nullptr || std::strcmp(driver, kOffscreenDriver) != 0) {
+        bool offscreen = driver != nullptr && std::strcmp(driver, kOffscreenDriver) == 0;
+        if (aHeadless && !offscreen) {
             Log::Error(fmt::format("Window: cannot open a headless window, SDL video already runs on '{}'",
                                    driver != nullptr ? driver : "?"));
             return false;
         }
+        return true;
     }
     if (aHeadless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, kOffscreenDriver, SDL_HINT_OVERRIDE);
     bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    // The override must not leak into later windows of this process.
     if (aHeadless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    if (!started) Log::Error(fmt::format("Window: SDL video could not start: {}", SDL_GetError()));
-    return started;
+    if (!started) {
+        Log::Error(fmt::format("Window: SDL video could not start: {}", SDL_GetError()));
+        return false;
+    }
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        Log::Error(fmt::format("Window: the OpenGL driver could not be loaded: {}", SDL_GetError()));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
 }
 
 void RequestContextAttributes() {
@@ -60,14 +70,12 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& aSettings) {
                                           aSettings.size.width, aSettings.size.height, flags);
     if (window == nullptr) {
         Log::Error(fmt::format("Window: SDL could not create the window: {}", SDL_GetError()));
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
         Log::Error(fmt::format("Window: no OpenGL 3.3 core context: {}", SDL_GetError()));
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     // Offscreen frames are never shown, so they have no refresh to wait for.
@@ -83,7 +91,6 @@ Window::Window(SDL_Window* aWindow, void* aContext, std::string aTitle, bool aHe
 Window::~Window() {
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::SetTitle(const std::string& aTitle) {
