@@ -272,10 +272,13 @@ void World::MergePendingBehaviours() {
     if (_pendingBehaviours.empty()) return;
     std::erase_if(_pendingBehaviours, [](Behaviour* b) { return b->_removed; });
     std::stable_sort(_pendingBehaviours.begin(), _pendingBehaviours.end(), RunsBefore);
-    std::size_t middle = _behaviours.size();
-    _behaviours.insert(_behaviours.end(), _pendingBehaviours.begin(), _pendingBehaviours.end());
-    std::inplace_merge(_behaviours.begin(), _behaviours.begin() + static_cast<std::ptrdiff_t>(middle), _behaviours.end(),
-                       RunsBefore);
+    auto mergeInto = [this](std::vector<Behaviour*>& aList) {
+        std::size_t middle = aList.size();
+        aList.insert(aList.end(), _pendingBehaviours.begin(), _pendingBehaviours.end());
+        std::inplace_merge(aList.begin(), aList.begin() + static_cast<std::ptrdiff_t>(middle), aList.end(), RunsBefore);
+    };
+    mergeInto(_behaviours);
+    for (auto& pass : _passes) mergeInto(pass);
     _pendingBehaviours.clear();
 }
 
@@ -301,17 +304,21 @@ void World::RunPendingStarts() {
 }
 
 template <class Hook>
-void World::RunPass(unsigned aHook, Hook aCall) {
+void World::RunPass(Pass aPass, unsigned aHook, Hook aCall) {
     MergePendingBehaviours();
+    std::vector<Behaviour*>& list = _passes[aPass];
     // Behaviours created during the pass wait in the pending list, so indices stay valid.
-    const std::size_t count = _behaviours.size();
+    const std::size_t count = list.size();
+    bool dropped = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b->_removed || !b->_started || !b->_enabled || !b->UsesHook(aHook) ||
-            !b->GetGameObject()._activeInHierarchy)
-            continue;
+        Behaviour* b = list[i];
+        // Enabled-and-active is exactly "OnEnable ran and OnDisable has not".
+        if (!b->_enableCalled || !b->_started || b->_removed) continue;
         aCall(*b);
+        dropped = dropped || !b->UsesHook(aHook);
     }
+    // A behaviour that left the hook as the base's no-op drops out of this pass for good.
+    if (dropped) std::erase_if(list, [aHook](Behaviour* b) { return !b->UsesHook(aHook); });
 }
 
 void World::Frame(double aRealDeltaSeconds) {
@@ -321,17 +328,17 @@ void World::Frame(double aRealDeltaSeconds) {
     RunPendingStarts();
     while (_time.ConsumeFixedStep()) {
         _time.SetInFixedStep(true);
-        RunPass(Behaviour::kFixedUpdateHook, [](Behaviour& b) { b.OnFixedUpdate(); });
+        RunPass(kFixedPass, Behaviour::kFixedUpdateHook, [](Behaviour& b) { b.OnFixedUpdate(); });
         for (auto& m : _modules) m->OnFixedStep(_time.FixedDeltaTime());
         _time.SetInFixedStep(false);
     }
     RunPendingStarts();
     for (auto& m : _modules) m->OnUiEvents();
-    RunPass(Behaviour::kUpdateHook, [](Behaviour& b) { b.OnUpdate(); });
+    RunPass(kUpdatePass, Behaviour::kUpdateHook, [](Behaviour& b) { b.OnUpdate(); });
     _routines.Run(_time);
     for (auto& m : _modules) m->OnTweens();
     for (auto& m : _modules) m->OnLayout();
-    RunPass(Behaviour::kLateUpdateHook, [](Behaviour& b) { b.OnLateUpdate(); });
+    RunPass(kLatePass, Behaviour::kLateUpdateHook, [](Behaviour& b) { b.OnLateUpdate(); });
     for (auto& m : _modules) m->OnSceneWork();
     ProcessDestroys();
 }
@@ -437,6 +444,7 @@ void World::DestroyComponentNow(Component& aComponent) {
     if (aComponent._created) aComponent.OnDestroy();
     if (behaviour) ForgetBehaviour(*behaviour);
     std::erase_if(_behaviours, [&](Behaviour* b) { return b == behaviour; });
+    for (auto& pass : _passes) std::erase_if(pass, [&](Behaviour* b) { return b == behaviour; });
     std::erase_if(_pendingBehaviours, [&](Behaviour* b) { return b == behaviour; });
     std::erase_if(owner._components, [&](const std::unique_ptr<Component>& c) { return c.get() == &aComponent; });
 }
@@ -464,6 +472,7 @@ void World::DestroyObjects(std::vector<GameObject*>& aObjects) {
         if (!t.Parent() && o->_scene) o->_scene->RemoveRoot(*o);
     }
     std::erase_if(_behaviours, [](Behaviour* b) { return b->_removed; });
+    for (auto& pass : _passes) std::erase_if(pass, [](Behaviour* b) { return b->_removed; });
     std::erase_if(_pendingBehaviours, [](Behaviour* b) { return b->_removed; });
     std::vector<std::unique_ptr<GameObject>> doomed;
     std::erase_if(_objects, [&](std::unique_ptr<GameObject>& o) {

@@ -1,5 +1,6 @@
 #pragma once
 // The world: owns every scene object, runs the lifecycle hooks and the frame in a fixed order.
+#include <array>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -128,8 +129,9 @@ private:
     void RefreshActive(GameObject& aObject, bool aParentActive);
     void MergePendingBehaviours();
     void RunPendingStarts();
+    enum Pass { kFixedPass, kUpdatePass, kLatePass, kPassCount };
     template <class Hook>
-    void RunPass(unsigned aHook, Hook aCall);
+    void RunPass(Pass aPass, unsigned aHook, Hook aCall);
     void ProcessDestroys();
     void CollectForDestroy(GameObject& aObject, std::vector<GameObject*>& aOut);
     void DestroyObjects(std::vector<GameObject*>& aObjects);
@@ -148,6 +150,8 @@ private:
     Scene* _activeScene = nullptr;
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
     std::vector<Behaviour*> _behaviours;                // by execution order, then creation
+    // Per pass, the behaviours that implement its hook, in the same order.
+    std::array<std::vector<Behaviour*>, kPassCount> _passes;
     std::vector<Behaviour*> _pendingBehaviours;         // created during a pass, merged before the next
     std::vector<ObjectRef<Behaviour>> _startQueue;
     std::vector<ObjectRef<Object>> _destroyQueue;

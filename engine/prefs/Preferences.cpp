@@ -144,7 +144,10 @@ void Preferences::Load() {
 void Preferences::SetAsideDamagedFile(const std::string& aProblem) {
     const std::string stem = _path.string() + ".damaged-" + CompactTimestamp();
     std::filesystem::path backup = stem;
-    for (int number = 2; std::filesystem::exists(backup); ++number) backup = stem + "-" + std::to_string(number);
+    std::error_code lookupError;
+    for (int number = 2; std::filesystem::exists(backup, lookupError); ++number) {
+        backup = stem + "-" + std::to_string(number);
+    }
 
     std::error_code renameError;
     std::filesystem::rename(_path, backup, renameError);

@@ -83,9 +83,8 @@ std::vector<std::string_view> SplitBySpaces(std::string_view aText) {
 
 // Plain decimal digits only: no sign, no spaces.
 bool ParseDecimal(std::string_view aText, std::size_t& aValue) {
-    if (aText.empty()) return false;
     const auto [end, error] = std::from_chars(aText.data(), aText.data() + aText.size(), aValue);
-    return error == std::errc() && end == aText.data() + aText.size() && aText[0] != '+';
+    return error == std::errc() && end == aText.data() + aText.size();
 }
 
 // Exactly eight lower-case hex digits, as Encode writes them.

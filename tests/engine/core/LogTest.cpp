@@ -10,13 +10,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <set>
 #include <thread>
 
@@ -38,6 +38,27 @@ std::vector<std::string> ReadLines(const std::filesystem::path& aPath) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) lines.push_back(line);
     return lines;
+}
+
+// A log file line "YYYY-MM-DDTHH:MM:SS.mmm LEVEL text", taken apart.
+struct FileLine {
+    std::string minute;  // "YYYY-MM-DDTHH:MM"
+    std::string level;
+    std::string text;
+};
+
+std::optional<FileLine> ParseFileLine(const std::string& aLine) {
+    constexpr std::string_view kStampShape = "dddd-dd-ddTdd:dd:dd.ddd ";
+    if (aLine.size() < kStampShape.size()) return std::nullopt;
+    for (std::size_t index = 0; index < kStampShape.size(); ++index) {
+        const bool matches = kStampShape[index] == 'd' ? std::isdigit(static_cast<unsigned char>(aLine[index])) != 0
+                                                       : aLine[index] == kStampShape[index];
+        if (!matches) return std::nullopt;
+    }
+    const std::size_t levelEnd = aLine.find(' ', kStampShape.size());
+    if (levelEnd == std::string::npos) return std::nullopt;
+    return FileLine{aLine.substr(0, 16), aLine.substr(kStampShape.size(), levelEnd - kStampShape.size()),
+                    aLine.substr(levelEnd + 1)};
 }
 
 // Points stdout or stderr at another file descriptor while it lives.
@@ -322,15 +343,14 @@ TEST_F(LogTest, FileGetsOneTimestampedLinePerEntry) {
     // Read while the file is still open: every line is on disk as soon as it is logged.
     const std::vector<std::string> lines = ReadLines(path);
     ASSERT_EQ(lines.size(), 3u);
-    const std::regex shape(R"(^(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}):\d{2}\.\d{3} (INFO|WARNING|ERROR) (.*)$)");
     const std::pair<const char*, const char*> expected[] = {
         {"INFO", "red ★ small"}, {"WARNING", "watch out [Player (GameObject)]"}, {"ERROR", "broken"}};
     for (std::size_t index = 0; index < lines.size(); ++index) {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(lines[index], match, shape)) << lines[index];
-        EXPECT_TRUE(match[1] == minuteBefore || match[1] == minuteAfter) << lines[index];
-        EXPECT_EQ(match[2], expected[index].first);
-        EXPECT_EQ(match[3], expected[index].second);
+        const std::optional<FileLine> line = ParseFileLine(lines[index]);
+        ASSERT_TRUE(line) << lines[index];
+        EXPECT_TRUE(line->minute == minuteBefore || line->minute == minuteAfter) << lines[index];
+        EXPECT_EQ(line->level, expected[index].first);
+        EXPECT_EQ(line->text, expected[index].second);
     }
 }
 
@@ -380,14 +400,22 @@ TEST_F(LogTest, WorkerThreadsMayLog) {
     for (std::thread& thread : threads) thread.join();
 
     EXPECT_EQ(received.size(), static_cast<std::size_t>(kThreads * kLinesEach));
-    std::set<std::string> texts;
-    const std::regex shape(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3} INFO (thread \d line \d+)$)");
-    for (const std::string& line : ReadLines(path)) {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(line, match, shape)) << line;
-        texts.insert(match[1]);
+    std::set<std::string> written;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        for (int line = 0; line < kLinesEach; ++line) {
+            written.insert("thread " + std::to_string(thread) + " line " + std::to_string(line));
+        }
     }
-    EXPECT_EQ(texts.size(), static_cast<std::size_t>(kThreads * kLinesEach));
+    // Whole lines only: no entry torn or mixed into another.
+    const std::vector<std::string> lines = ReadLines(path);
+    std::set<std::string> texts;
+    for (const std::string& text : lines) {
+        const std::optional<FileLine> line = ParseFileLine(text);
+        ASSERT_TRUE(line && line->level == "INFO") << text;
+        texts.insert(line->text);
+    }
+    EXPECT_EQ(lines.size(), written.size());
+    EXPECT_EQ(texts, written);
 }
 
 TEST(LogDebugBreakTest, ReturnsWhenNoDebuggerIsAttached) {
