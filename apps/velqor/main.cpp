@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/app/Application.h"
-#include "engine/app/EngineComponents.h"
+#include "game/shell/GameTypes.h"
 
 namespace {
 
@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "Keep preferences, queues and logs in this folder");
     cli.add_flag("--reset-progress", options.resetProgress, "Forget the saved progress before starting");
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this path");
+    cli.add_option("--input-script", options.inputScript, "Play the input timeline in this file instead of the devices");
     cli.add_option("--window", window, "Window size in pixels, WxH");
     CLI11_PARSE(cli, argc, argv);
 
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
     }
     if (*seedOption) options.seed = seed;
 
-    Engine::RegisterEngineComponents();
+    Velqor::RegisterGameTypes();
     Engine::Application app(options);
     return app.Run();
 }

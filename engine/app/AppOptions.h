@@ -16,6 +16,7 @@ struct AppOptions {
     std::string dataDir;               // preferences and queues; empty: the platform default
     bool resetProgress = false;
     std::string screenshot;            // PNG of the last frame
+    std::string inputScript;           // input timeline file played instead of the devices
     int width = 414;
     int height = 896;
 };

@@ -8,13 +8,23 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/InputScriptFile.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/render/Window.h"
-#include "engine/scene/SceneFile.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/TweenModule.h"
+#include "engine/ui/UIModule.h"
+#include "engine/ui/UiResources.h"
 
 namespace Engine {
 
@@ -57,10 +67,23 @@ int Application::Run() {
     _world = std::make_unique<World>();
     _world->MakeCurrent();
     _world->SetScreenSize(_options.width, _options.height);
+    // First among the modules: the frame's input is read before anything else runs.
+    _input = &_world->AddModule<InputModule>();
     _world->AddModule<RenderRegistry>();
+    _world->AddModule<TweenModule>(*_world);
+    _world->AddModule<PhysicsWorld>(*_world);
+    _world->AddModule<UIModule>();
+    // The atlas and the font every widget draws with; a screen without them would show nothing.
+    std::vector<std::string> uiErrors = _world->AddModule<UiResources>().Load(
+        (std::filesystem::path(_options.assetsDir) / "resources" / UiResources::kAtlasResource).string());
+    if (!uiErrors.empty()) return 1;
+    _world->AddModule<Resources>(*_world, std::filesystem::path(_options.assetsDir) / "resources");
+    _scenes = &_world->AddModule<SceneManager>(*_world, std::filesystem::path(_options.assetsDir) / "scenes");
+    _scenes->SetReproducible(_options.headless);
 
     bool wantsPicture = !_options.headless || !_options.screenshot.empty();
     if (wantsPicture && !OpenWindow()) return 1;
+    if (!SetUpInput()) return 1;
 
     std::string settingsPath = _options.assetsDir + "/ProjectSettings.json";
     if (std::filesystem::exists(settingsPath)) {
@@ -93,16 +116,39 @@ bool Application::OpenWindow() {
     _window = Window::Create(settings);
     if (!_window) return false;
     std::unique_ptr<Renderer> renderer = Renderer::Create();
-    if (!renderer) return false;
-    _renderer = std::make_unique<SceneRenderer>(std::move(renderer));
+    std::unique_ptr<UiRenderer> uiRenderer = UiRenderer::Create();
+    if (!renderer || !uiRenderer) return false;
+    _renderer = std::make_unique<SceneRenderer>(std::move(renderer), std::move(uiRenderer));
     IntSize drawable = _window->DrawableSize();
     _world->SetScreenSize(drawable.width, drawable.height);
     return true;
 }
 
+// A script replaces the devices; otherwise a window's events are the input. Headless runs read no
+// devices, so they play the same way every time.
+bool Application::SetUpInput() {
+    if (!_options.inputScript.empty()) {
+        auto script = std::make_unique<ScriptedInputSource>();
+        std::vector<std::string> errors = InputScriptFile::Load(_options.inputScript, *script);
+        for (const auto& e : errors) Log::Error(e);
+        if (!errors.empty()) {
+            Log::Error("The input script " + _options.inputScript + " could not be loaded");
+            return false;
+        }
+        _input->SetSource(std::move(script));
+        return true;
+    }
+    if (!_window || _options.headless) return true;
+    _input->SetSource(std::make_unique<SdlInputSource>(_window->Size()));
+    // The source is looked up per event: whoever replaces it (a bot, a script) stops the feed.
+    _window->SetEventListener([input = _input](const SDL_Event& aEvent) {
+        if (auto* sdl = dynamic_cast<SdlInputSource*>(input->Source())) sdl->HandleEvent(aEvent);
+    });
+    return true;
+}
+
 bool Application::LoadMainScene() {
-    std::string path = _options.assetsDir + "/scenes/" + _options.scene + ".json";
-    std::vector<std::string> errors = SceneFile::Load(*_world, path, _options.scene);
+    std::vector<std::string> errors = _scenes->LoadScene(_options.scene);
     for (const auto& e : errors) Log::Error(e);
     if (!errors.empty()) Log::Error("The main scene " + _options.scene + " could not be loaded");
     return errors.empty();

@@ -10,7 +10,9 @@
 
 namespace Engine {
 
+class InputModule;
 class Preferences;
+class SceneManager;
 class SceneRenderer;
 class Window;
 
@@ -37,6 +39,7 @@ public:
 
 private:
     bool OpenWindow();
+    bool SetUpInput();
     bool LoadMainScene();
     void Loop();
     void PaceFrame(double aFrameStartSeconds);
@@ -47,6 +50,8 @@ private:
     FrameDelegate _beforeFrame;
     std::unique_ptr<Preferences> _preferences;
     std::unique_ptr<World> _world;
+    SceneManager* _scenes = nullptr;  // a module of the world
+    InputModule* _input = nullptr;    // a module of the world
     std::unique_ptr<Window> _window;
     std::unique_ptr<SceneRenderer> _renderer;
     bool _quit = false;

@@ -104,7 +104,8 @@ World::ConstructionScope::ConstructionScope(World& aWorld, Scene* aTarget)
 World::ConstructionScope::~ConstructionScope() {
     _world._construction = _outer;
     if (_outer) {
-        _outer->_built.insert(_outer->_built.end(), _built.begin(), _built.end());
+        // Dormant objects stay dormant: their own loader activates them (or never, for templates).
+        if (!_dormant) _outer->_built.insert(_outer->_built.end(), _built.begin(), _built.end());
         return;
     }
     if (_dormant) return;

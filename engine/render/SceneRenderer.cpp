@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/ui/UiResources.h"
 
 namespace Engine {
 
@@ -15,7 +17,8 @@ void RenderRegistry::Add(MeshRenderer& aRenderer) {
 
 void RenderRegistry::Remove(MeshRenderer& aRenderer) { std::erase(_renderers, &aRenderer); }
 
-SceneRenderer::SceneRenderer(std::unique_ptr<Renderer> aRenderer) : _renderer(std::move(aRenderer)) {}
+SceneRenderer::SceneRenderer(std::unique_ptr<Renderer> aRenderer, std::unique_ptr<UiRenderer> aUiRenderer)
+    : _renderer(std::move(aRenderer)), _uiRenderer(std::move(aUiRenderer)) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -59,8 +62,20 @@ void SceneRenderer::Collect(World& aWorld, IntSize aViewport) {
         }
     // Meshes whose data is gone are released.
     std::erase_if(_meshes, [](const auto& entry) { return entry.second.source.expired(); });
+    CollectUi(aWorld);
 }
 
-void SceneRenderer::Draw() { _renderer->Draw(_frame); }
+void SceneRenderer::CollectUi(World& aWorld) {
+    if (!_uiRenderer) return;
+    // Pages get their textures first: the widgets name them in the quads they add.
+    if (auto* resources = aWorld.GetModule<UiResources>())
+        resources->UploadTextures([&](const UiTexturePage& aPage) { return _uiRenderer->CreateTexture(aPage); });
+    _uiCollector.Collect(aWorld, _frame.viewport, _uiLayer);
+}
+
+void SceneRenderer::Draw() {
+    _renderer->Draw(_frame);
+    if (_uiRenderer) _uiRenderer->Draw(_uiLayer, _frame.viewport);
+}
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
-// Turns the world's cameras, lights and mesh renderers into a RenderFrame and draws it.
+// Turns the world's cameras, lights and mesh renderers into a RenderFrame and draws it, then the
+// world's widget layer over it.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -7,11 +8,14 @@
 #include "engine/core/WorldModule.h"
 #include "engine/render/GpuMesh.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/ui/UiDrawCollector.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace Engine {
 
 class MeshRenderer;
 class Renderer;
+class UiRenderer;
 class World;
 
 // Keeps the enabled mesh renderers of a world so drawing needs no search of the scene.
@@ -27,13 +31,16 @@ private:
 
 class SceneRenderer {
 public:
-    explicit SceneRenderer(std::unique_ptr<Renderer> aRenderer);
+    // Without a widget renderer the widget layer is not drawn.
+    explicit SceneRenderer(std::unique_ptr<Renderer> aRenderer, std::unique_ptr<UiRenderer> aUiRenderer = nullptr);
     ~SceneRenderer();
 
-    // Fills the frame from the world: main camera, sun, environment, visible meshes.
+    // Fills the frame from the world: main camera, sun, environment, visible meshes; then the
+    // widget layer, after uploading the UI pages that have no texture yet.
     void Collect(World& aWorld, IntSize aViewport);
     void Draw();
     const RenderFrame& Frame() const { return _frame; }
+    const UiDrawList& UiLayer() const { return _uiLayer; }
 
 private:
     const GpuMesh* Upload(const std::shared_ptr<const MeshData>& aMesh);
@@ -42,7 +49,12 @@ private:
         std::weak_ptr<const MeshData> source;
         GpuMesh gpu;
     };
+    void CollectUi(World& aWorld);
+
     std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<UiRenderer> _uiRenderer;
+    UiDrawCollector _uiCollector;
+    UiDrawList _uiLayer;
     std::unordered_map<const MeshData*, CachedMesh> _meshes;
     RenderFrame _frame;
 };

@@ -57,8 +57,7 @@ struct FieldCodec<I> {
     static void Read(const nlohmann::json& j, I& v, FieldReader& r) {
         if (j.is_number_integer() || j.is_number_unsigned()) {
             long long x = j.is_number_unsigned() ? static_cast<long long>(j.get<unsigned long long>()) : j.get<long long>();
-            if (x < static_cast<long long>(std::numeric_limits<I>::min()) ||
-                static_cast<unsigned long long>(x) > static_cast<unsigned long long>(std::numeric_limits<I>::max()))
+            if (!std::in_range<I>(x))
                 return r.Error("integer " + std::to_string(x) + " is out of range");
             v = static_cast<I>(x);
             return;

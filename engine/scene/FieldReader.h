@@ -8,6 +8,7 @@ namespace Engine {
 
 class Component;
 class GameObject;
+class Resources;
 
 // Looks up "@Object/Path" and "#Type" selectors among the objects built from one file.
 class ReferenceResolver {
@@ -27,6 +28,9 @@ public:
     const std::string& ObjectPath() const { return _objectPath; }
     void SetField(std::string aField) { _field = std::move(aField); }
     const std::string& Field() const { return _field; }
+    // Where asset references in the file are loaded from (null: the file may not name assets).
+    void SetResources(Resources* aResources) { _resources = aResources; }
+    Resources* GetResources() const { return _resources; }
 
     // Records "file: object/path: field: what".
     void Error(const std::string& aWhat);
@@ -48,6 +52,7 @@ private:
     std::string _file;
     std::string _objectPath;
     std::string _field;
+    Resources* _resources = nullptr;
     std::vector<std::string> _errors;
     std::vector<Pending> _pending;
 };

@@ -1,7 +1,9 @@
 #pragma once
 // Scene files: a JSON tree of objects with their transforms, components (type and editor fields)
 // and children. References name objects of the same file by path: "@Rider/Movement/Pivot",
-// "@Rider/Movement#Rigidbody". A file with any error builds nothing.
+// "@Rider/Movement#Rigidbody". An entry {"template": "Path/Of/Template", ...} instances a template
+// and applies its other keys as overrides: components of a type it has take the given fields,
+// children that name one of its children override that child. A file with any error builds nothing.
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ public:
 
     // Reads a JSON file; a parse error is reported with the file and position.
     static std::vector<std::string> ReadJson(const std::string& aPath, nlohmann::json& aOut);
+    static std::vector<std::string> ParseJson(const std::string& aText, const std::string& aFileLabel, nlohmann::json& aOut);
 };
 
 } // namespace Engine

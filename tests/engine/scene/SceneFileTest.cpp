@@ -132,3 +132,12 @@ TEST_F(SceneFileTest, LoadReportsUnreadableFilesAndLeavesNoScene) {
 }
 
 } // namespace
+
+TEST(SceneFileJson, MalformedTextIsAnErrorNotACrash) {
+    for (const char* text : {R"({"objects": [)", R"({"objects": [{"name": "A", "x": 1e400}]})", "\xff\xfe", ""}) {
+        nlohmann::json document;
+        auto errors = SceneFile::ParseJson(text, "broken.json", document);
+        ASSERT_EQ(errors.size(), 1u) << text;
+        EXPECT_EQ(errors[0].rfind("broken.json: (file): invalid JSON", 0), 0u) << errors[0];
+    }
+}

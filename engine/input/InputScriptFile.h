@@ -1,0 +1,25 @@
+#pragma once
+// Input timeline files, for tests and recorded runs:
+//     {"actions": [
+//         {"action": "tap", "frame": 10, "at": [207, 448]},
+//         {"action": "hold", "frames": [20, 80], "at": [100, 100], "touch": 1},
+//         {"action": "drag", "frames": [100, 130], "from": [50, 400], "to": [350, 400]},
+//         {"action": "press" | "move" | "release", "frame": 5, "at": [10, 20]},
+//         {"action": "keyDown" | "keyUp", "frame": 3, "key": "Space"}
+//     ]}
+// Positions are pixels from the bottom-left; "touch" is optional (0, the mouse, by default).
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class ScriptedInputSource;
+
+class InputScriptFile {
+public:
+    // Adds the file's actions to aSource. On any error nothing is added and every error is
+    // returned, each as "file: actions[index] (action): what is wrong".
+    static std::vector<std::string> Load(const std::string& aPath, ScriptedInputSource& aSource);
+};
+
+} // namespace Engine

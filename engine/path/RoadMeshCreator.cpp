@@ -1,0 +1,54 @@
+#include "engine/path/RoadMeshCreator.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/path/PathComponent.h"
+#include "engine/path/RoadMeshGenerator.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/FieldList.h"
+
+namespace Engine {
+
+void RoadMeshCreator::Fields(FieldList<RoadMeshCreator>& aFields) {
+    aFields.Add("roadWidth", &RoadMeshCreator::roadWidth).Add("thickness", &RoadMeshCreator::thickness);
+}
+
+void RoadMeshCreator::OnCreate() {
+    PathComponent* path = GetGameObject().GetComponent<PathComponent>();
+    if (!path) {
+        Log::Error("a road needs a PathComponent on the same object", this);
+        return;
+    }
+    _path = path;
+    _listenerToken = path->EventPathChanged.Add([this] { BuildMesh(); });
+    BuildMesh();
+}
+
+void RoadMeshCreator::OnDestroy() {
+    if (PathComponent* path = _path.Get()) path->EventPathChanged.Remove(_listenerToken);
+    _path.Reset();
+}
+
+void RoadMeshCreator::BuildMesh() {
+    if (!(roadWidth > 0.0f)) {
+        Log::Error(fmt::format("'roadWidth' is {}, it must be above 0", roadWidth), this);
+        _mesh = std::make_shared<const MeshData>();
+    } else if (!(thickness >= 0.0f)) {
+        Log::Error(fmt::format("'thickness' is {}, it must not be below 0", thickness), this);
+        _mesh = std::make_shared<const MeshData>();
+    } else {
+        // The path is in world space; the mesh is drawn at this object's transform.
+        MeshData mesh = RoadMeshGenerator::Generate(_path->Path(), roadWidth, thickness);
+        const Transform& transform = GetTransform();
+        for (Vector3& p : mesh.positions) p = transform.InverseTransformPoint(p);
+        for (Vector3& n : mesh.normals) n = transform.InverseTransformDirection(n);
+        _mesh = std::make_shared<const MeshData>(std::move(mesh));
+    }
+    if (auto* renderer = GetGameObject().GetComponent<MeshRenderer>()) renderer->SetMesh(_mesh);
+    if (auto* collider = GetGameObject().GetComponent<MeshCollider>()) collider->SetMesh(_mesh);
+}
+
+} // namespace Engine

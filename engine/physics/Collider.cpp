@@ -1,0 +1,49 @@
+#include "engine/physics/Collider.h"
+
+#include <btBulletCollisionCommon.h>
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/FieldList.h"
+
+namespace Engine {
+
+Collider::Collider() = default;
+
+Collider::~Collider() {
+    if (_physics) _physics->Remove(*this);
+}
+
+void Collider::Fields(FieldList<Collider>& aFields) { aFields.Add("isTrigger", &Collider::_isTrigger); }
+
+void Collider::SetIsTrigger(bool aTrigger) {
+    if (_isTrigger == aTrigger) return;
+    _isTrigger = aTrigger;
+    if (_physics) _physics->ColliderChanged(*this);
+}
+
+void Collider::OnEnable() {
+    if (auto* physics = GetWorld().GetModule<PhysicsWorld>()) physics->Add(*this);
+}
+
+void Collider::OnDisable() {
+    if (_physics) _physics->Remove(*this);
+}
+
+void Collider::ShapeChanged() {
+    _shapeDirty = true;
+    if (_physics) _physics->ColliderChanged(*this);
+}
+
+void Collider::ReleaseShape() { _shape.reset(); }
+
+float Collider::PositiveSize(float aValue, const char* aField) const {
+    constexpr float kSmallest = 0.001f;
+    if (aValue >= kSmallest) return aValue;
+    Log::Error(fmt::format("{}: '{}' is {} (scale included); it must be above 0", TypeName(), aField, aValue), this);
+    return kSmallest;
+}
+
+} // namespace Engine

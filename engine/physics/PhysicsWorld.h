@@ -1,0 +1,107 @@
+#pragma once
+// The world's physics: a Bullet dynamics world stepped at each fixed step, after the behaviours'
+// physics-step hooks. Before a step it takes over what code changed (bodies and colliders that
+// joined or left, trigger flags, kinematic flags, layers, transforms moved by code); after it,
+// dynamic bodies write their pose back and contacts and triggers are reported.
+//
+// Which pairs meet: the project's layer collision matrix decides (read when a pair first forms;
+// a layer change takes effect at the next step). Two static colliders never meet, nor two
+// colliders of one body; solid pairs need a dynamic body on one side, trigger pairs a body of any
+// kind on one side.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/WorldModule.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/ContactTracker.h"
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btSequentialImpulseConstraintSolver;
+struct btOverlapFilterCallback;
+
+namespace Engine {
+
+class Collider;
+class Joint;
+class Rigidbody;
+class World;
+
+class PhysicsWorld : public WorldModule {
+public:
+    explicit PhysicsWorld(World& aWorld);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Vector3 Gravity() const { return _gravity; }
+    void SetGravity(Vector3 aGravity);
+
+    void OnFixedStep(float aStep) override;
+
+private:
+    friend class Collider;
+    friend class Joint;
+    friend class Rigidbody;
+
+    // Registration, by the components' enable and disable hooks.
+    void Add(Rigidbody& aBody);
+    void Remove(Rigidbody& aBody);
+    void Add(Collider& aCollider);
+    void Remove(Collider& aCollider);
+    void Add(Joint& aJoint);
+    void Remove(Joint& aJoint);
+
+    // Changes the components report; the heavy work waits for the next step.
+    void ApplySettings(Rigidbody& aBody);
+    void BodyChanged(Rigidbody& aBody);
+    void ColliderChanged(Collider& aCollider);
+    void Teleport(Rigidbody& aBody);
+    void Unform(Joint& aJoint);
+
+    // Before a step.
+    void Rebuild();
+    void Attach(Collider& aCollider);
+    void Detach(Collider& aCollider);
+    void RebuildShape(Collider& aCollider);
+    void RebuildBody(Rigidbody& aBody);
+    void RebuildOwnObject(Collider& aCollider);
+    void RemoveOwnObject(Collider& aCollider);
+    void FormJoints();
+    void FollowLayers();
+    void FollowTransforms();
+    // After a step.
+    void WriteBack();
+    // Static colliders moved by code: sleeping bodies they touch wake up (before the step for
+    // what they left, after it for what they reached).
+    void WakeBodiesTouchingMovedColliders();
+    void SettleMovedColliders();
+
+    struct PairFilter;
+
+    Rigidbody* NearestBody(const Collider& aCollider) const;
+    static void ColliderPose(const Collider& aCollider, Vector3& aPosition, Quaternion& aRotation);
+
+    World& _world;
+    Vector3 _gravity{0.0f, -9.81f, 0.0f};
+    std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btOverlapFilterCallback> _filter;
+    std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
+
+    std::vector<Rigidbody*> _bodies;     // by hierarchy depth, then joining order
+    std::vector<Collider*> _colliders;   // joining order
+    std::vector<Joint*> _joints;
+    std::vector<Collider*> _movedStatics;  // this step's; reused
+    ContactTracker _contacts;
+    std::uint64_t _nextSequence = 1;
+    bool _structureDirty = false;
+};
+
+} // namespace Engine

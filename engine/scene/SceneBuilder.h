@@ -1,0 +1,65 @@
+#pragma once
+// Builds the objects of a scene or template document into a scene, in slices: a loader spreads
+// a large scene over several frames. Objects stay dormant (no hooks) until the scene activates.
+// A document with any error builds nothing: everything made so far is removed again.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ObjectRef.h"
+#include "engine/scene/FieldReader.h"
+
+namespace Engine {
+
+class GameObject;
+class Scene;
+class World;
+
+class SceneBuilder {
+public:
+    SceneBuilder(World& aWorld, Scene& aScene, nlohmann::json aDocument, std::string aFileLabel);
+    ~SceneBuilder();
+    SceneBuilder(const SceneBuilder&) = delete;
+    SceneBuilder& operator=(const SceneBuilder&) = delete;
+
+    // Builds root entries until at least aObjectBudget objects were made in this slice (always
+    // one root at least). True when every root entry is built.
+    bool Step(std::size_t aObjectBudget);
+    bool Built() const { return _next >= _entryCount; }
+    // Objects the document describes (template instances count as one) and those made so far.
+    std::size_t TotalObjects() const { return _totalObjects; }
+    std::size_t BuiltObjects() const { return _builtObjects; }
+
+    // After the last step: resolves the references between objects. On any error everything is
+    // removed; the errors are returned as "file: object/path: field: what is wrong".
+    std::vector<std::string> Finish();
+    // The built root objects, valid after a successful Finish.
+    std::vector<GameObject*> Roots() const;
+    // Removes everything built (a cancelled or failed load).
+    void Abandon();
+
+private:
+    GameObject* BuildObject(const nlohmann::json& aJson, GameObject* aParent, const std::string& aParentPath);
+    void ApplyKeys(const nlohmann::json& aJson, GameObject& aObject, const std::string& aPath, bool aInstance);
+    void ReadTag(const nlohmann::json& aJson, GameObject& aObject);
+    void ReadLayer(const nlohmann::json& aJson, GameObject& aObject);
+    void ReadTransform(const nlohmann::json& aJson, GameObject& aObject);
+    void ReadComponents(const nlohmann::json& aJson, GameObject& aObject, const std::string& aPath, bool aInstance);
+    void ReadChildren(const nlohmann::json& aJson, GameObject& aObject, const std::string& aPath, bool aInstance);
+
+    World& _world;
+    Scene& _scene;
+    nlohmann::json _document;
+    FieldReader _reader;
+    const nlohmann::json* _entries = nullptr;
+    std::size_t _entryCount = 0;
+    std::size_t _next = 0;
+    std::size_t _totalObjects = 0;
+    std::size_t _builtObjects = 0;
+    std::vector<ObjectRef<GameObject>> _roots;
+    bool _finished = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,52 @@
+#pragma once
+// The event camera: reads the frame's touches and the mouse, hit-tests the touch areas of the UI
+// roots front-most first (the reverse of the draw order) and sends hover, press, click and drag
+// notifications to the components on the hit object. Each touch is tracked on its own: a press
+// picks the touch's target, which keeps it until release; the release goes to that target, and a
+// click follows when the touch ends over the same object.
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/UiDrawOrder.h"
+
+namespace Engine {
+
+class InputState;
+struct Touch;
+
+class UICamera : public Behaviour {
+public:
+    // The identifier of the touch whose notification is being delivered in the current world
+    // (0 the mouse, 1.. fingers), UIModule::kNoTouch outside a notification.
+    static int CurrentTouchId();
+
+    // The front-most object with an enabled touch area under a point in screen pixels, or null.
+    GameObject* HitTest(Vector2 aPixels);
+    // Sends this frame's notifications; the UI module calls it once a frame.
+    void ProcessInput(const InputState& aInput);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct TrackedTouch {
+        int id;
+        ObjectRef<GameObject> target;  // null when the touch began on no touch area
+    };
+    TrackedTouch* FindTracked(int aTouchId);
+    void Begin(const Touch& aTouch);
+    void End(const TrackedTouch& aTracked, Vector2 aPixels, bool aMayClick);
+    void SetMouseHover(GameObject* aTarget);
+    // Calls aCall(IUiPointerHandler&) on each active handler of aTarget with aTouchId current.
+    template <class Call>
+    void Send(GameObject* aTarget, int aTouchId, Call aCall);
+
+    std::vector<TrackedTouch> _tracked;
+    ObjectRef<GameObject> _mouseHover;
+    Vector2 _lastPointer;
+    UiDrawOrder _order;
+};
+
+} // namespace Engine

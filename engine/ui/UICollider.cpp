@@ -1,0 +1,19 @@
+#include "engine/ui/UICollider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/scene/FieldList.h"
+#include "engine/ui/UIWidget.h"
+
+namespace Engine {
+
+void UICollider::Fields(FieldList<UICollider>& aFields) {
+    aFields.Add("fitWidget", &UICollider::_fitWidget).Add("center", &UICollider::_center).Add("size", &UICollider::_size);
+}
+
+Rect UICollider::LocalBox() const {
+    if (_fitWidget)
+        if (const auto* widget = GetGameObject().GetComponent<UIWidget>()) return widget->LocalRect();
+    return {_center.x - _size.x * 0.5f, _center.y - _size.y * 0.5f, _size.x, _size.y};
+}
+
+} // namespace Engine

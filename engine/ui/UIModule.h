@@ -1,0 +1,50 @@
+#pragma once
+// The world's widget toolkit service: knows the enabled UI roots, event cameras and widgets,
+// dispatches pointer notifications in the frame's UI-event step and resolves anchors and content
+// sizes in its layout step.
+#include <vector>
+
+#include "engine/core/WorldModule.h"
+
+namespace Engine {
+
+class UICamera;
+class UIRoot;
+class UIWidget;
+
+class UIModule final : public WorldModule {
+public:
+    // What the current touch identifier reads outside a notification.
+    static constexpr int kNoTouch = -1;
+
+    void AddRoot(UIRoot& aRoot);
+    void RemoveRoot(UIRoot& aRoot);
+    // In the order they were enabled; the widget layer draws them in this order.
+    const std::vector<UIRoot*>& Roots() const { return _roots; }
+
+    void AddCamera(UICamera& aCamera);
+    void RemoveCamera(UICamera& aCamera);
+    // The first enabled event camera handles the input; null when there is none.
+    UICamera* EventCamera() const { return _cameras.empty() ? nullptr : _cameras.front(); }
+
+    void AddWidget(UIWidget& aWidget);
+    void RemoveWidget(UIWidget& aWidget);
+
+    // The touch whose notification is being delivered, kNoTouch outside one.
+    int CurrentTouchId() const { return _currentTouchId; }
+    void SetCurrentTouchId(int aTouchId) { _currentTouchId = aTouchId; }
+
+    void OnUiEvents() override;
+    // Resolves every enabled widget: content size first, then anchors, targets before the
+    // widgets anchored to them.
+    void OnLayout() override;
+
+private:
+    std::vector<UIRoot*> _roots;
+    std::vector<UICamera*> _cameras;
+    std::vector<UIWidget*> _widgets;
+    unsigned _layoutPass = 0;
+    int _currentTouchId = kNoTouch;
+};
+
+} // namespace Engine

@@ -1,0 +1,26 @@
+#pragma once
+// A container of widgets: the widgets below it draw as one group, ordered among the other groups
+// by the panel's depth, and its alpha multiplies into all of them.
+#include "engine/core/Behaviour.h"
+
+namespace Engine {
+
+template <class T>
+class FieldList;
+
+class UIPanel : public Behaviour {
+public:
+    static void Fields(FieldList<UIPanel>& aFields);
+
+    float Alpha() const { return _alpha; }
+    void SetAlpha(float aAlpha) { _alpha = aAlpha; }
+    // Higher groups draw later (in front); equal depths keep tree order.
+    int Depth() const { return _depth; }
+    void SetDepth(int aDepth) { _depth = aDepth; }
+
+private:
+    float _alpha = 1.0f;
+    int _depth = 0;
+};
+
+} // namespace Engine

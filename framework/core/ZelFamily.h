@@ -1,0 +1,137 @@
+#pragma once
+// The nodes of one node type: a node for every registered entity that carries all the node's
+// required components, kept up to date as entities come and go and components are added and
+// removed through them.
+#include <cstddef>
+#include <memory>
+#include <tuple>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "framework/core/IFamily.h"
+#include "framework/core/ZelEntity.h"
+#include "framework/core/ZelNode.h"
+#include "framework/core/ZelNodeList.h"
+#include "framework/core/ZelNodePool.h"
+
+namespace Zelkit::Core {
+
+template <class TNode>
+class ZelFamily final : public IFamily {
+    static_assert(ZelFamilyNode<TNode>,
+                  "a family is made for a ZelNode<...> (or a type derived from one) whose required component types, "
+                  "ZelEntity and T1..Tn, are distinct");
+
+public:
+    ZelFamily() : _nodes(std::make_shared<ZelNodeList<TNode>>()) {}
+
+    const std::shared_ptr<ZelNodeList<TNode>>& Nodes() const { return _nodes; }
+
+    void ComponentAdded(ZelEntity& aEntity, std::type_index) override {
+        if (Find(aEntity) == nullptr) AddEntity(aEntity);
+    }
+
+    // The node goes when the removed type is a required one, or when a component in one of its slots
+    // is being destroyed (which also catches a removed component of a type derived from a slot type).
+    void ComponentRemoved(ZelEntity& aEntity, std::type_index aComponentType) override {
+        const std::shared_ptr<TNode>* node = Find(aEntity);
+        if (node == nullptr) return;
+        if (IsRequired(aComponentType) || HoldsDestroyedComponent(**node)) RemoveEntity(aEntity);
+    }
+
+    void EntityAdded(ZelEntity& aEntity) override {
+        if (Find(aEntity) == nullptr) AddEntity(aEntity);
+    }
+
+    void EntityRemoved(ZelEntity& aEntity) override {
+        if (Find(aEntity) != nullptr) RemoveEntity(aEntity);
+    }
+
+    void AddEntity(ZelEntity& aEntity) {
+        if (!CarriesAll(aEntity, Slots{})) return;
+        ReclaimReleased();
+        std::shared_ptr<TNode> node = _pool.Get();
+        Fill(*node, aEntity, Slots{});
+        _entities.push_back({&aEntity, node});
+        _nodes->Add(std::move(node));
+    }
+
+    void RemoveEntity(ZelEntity& aEntity) {
+        for (std::size_t i = 0; i < _entities.size(); ++i) {
+            if (_entities[i].entity != &aEntity) continue;
+            std::shared_ptr<TNode> node = std::move(_entities[i].node);
+            _entities[i] = std::move(_entities.back());
+            _entities.pop_back();
+            _nodes->Remove(node);
+            // A node whose removal waits behind the list's lock must not be refilled for another
+            // entity meanwhile: its removal is still to be announced.
+            if (_nodes->IsLocked()) _released.push_back(std::move(node));
+            else _pool.Add(std::move(node));
+            return;
+        }
+    }
+
+private:
+    using Components = typename TNode::ComponentTypes;
+    using Slots = std::make_index_sequence<std::tuple_size_v<Components>>;
+    template <std::size_t I>
+    using Slot = std::tuple_element_t<I, Components>;
+
+    template <class... TComponents>
+    static ZelNode<TComponents...>& NodeBase(ZelNode<TComponents...>& aNode) {
+        return aNode;
+    }
+
+    struct Record {
+        ZelEntity* entity;
+        std::shared_ptr<TNode> node;
+    };
+
+    const std::shared_ptr<TNode>* Find(const ZelEntity& aEntity) const {
+        for (const Record& record : _entities)
+            if (record.entity == &aEntity) return &record.node;
+        return nullptr;
+    }
+
+    template <std::size_t... I>
+    static bool CarriesAll(const ZelEntity& aEntity, std::index_sequence<I...>) {
+        return (aEntity.Has<Slot<I>>() && ...);
+    }
+
+    template <std::size_t... I>
+    static void Fill(TNode& aNode, ZelEntity& aEntity, std::index_sequence<I...>) {
+        auto& base = NodeBase(aNode);
+        base._entity = &aEntity;
+        ((std::get<I>(base._components) = aEntity.Get<Slot<I>>()), ...);
+    }
+
+    template <std::size_t... I>
+    static bool IsRequired(std::type_index aType, std::index_sequence<I...>) {
+        return aType == std::type_index(typeid(ZelEntity)) || ((aType == std::type_index(typeid(Slot<I>))) || ...);
+    }
+    static bool IsRequired(std::type_index aType) { return IsRequired(aType, Slots{}); }
+
+    template <std::size_t... I>
+    static bool HoldsDestroyedComponent(TNode& aNode, std::index_sequence<I...>) {
+        auto& base = NodeBase(aNode);
+        const auto gone = [](const auto& aSlot) { return aSlot.Get() == nullptr || aSlot.Get()->IsDestroyRequested(); };
+        return (gone(std::get<I>(base._components)) || ...);
+    }
+    static bool HoldsDestroyedComponent(TNode& aNode) { return HoldsDestroyedComponent(aNode, Slots{}); }
+
+    // Once the list is unlocked its queued removals are done, and their nodes may be reused.
+    void ReclaimReleased() {
+        if (_released.empty() || _nodes->IsLocked()) return;
+        for (std::shared_ptr<TNode>& node : _released) _pool.Add(std::move(node));
+        _released.clear();
+    }
+
+    std::shared_ptr<ZelNodeList<TNode>> _nodes;
+    std::vector<Record> _entities;  // a few dozen at most: a linear search beats a map's allocations
+    ZelNodePool<TNode> _pool;
+    std::vector<std::shared_ptr<TNode>> _released;  // removed while the list was locked
+};
+
+} // namespace Zelkit::Core

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenModule.h"
+
+using namespace Engine;
+
+namespace {
+
+// Collects the engine log's warnings and errors while it lives, with the console quiet.
+class LogRecorder {
+public:
+    LogRecorder() {
+        Log::SetConsoleEnabled(false);
+        _sinkId = Log::AddSink([this](const LogEntry& aEntry) {
+            if (aEntry.severity == LogSeverity::Warning) warnings.emplace_back(aEntry.text);
+            if (aEntry.severity == LogSeverity::Error) errors.emplace_back(aEntry.text);
+        });
+    }
+    ~LogRecorder() {
+        Log::RemoveSink(_sinkId);
+        Log::SetConsoleEnabled(true);
+    }
+    LogRecorder(const LogRecorder&) = delete;
+    LogRecorder& operator=(const LogRecorder&) = delete;
+
+    std::vector<std::string> warnings;
+    std::vector<std::string> errors;
+
+private:
+    int _sinkId;
+};
+
+class TweenTest : public ::testing::Test {
+protected:
+    TweenTest() : tweens(world.AddModule<TweenModule>(world)) { world.MakeCurrent(); }
+
+    // A float tween of `value`.
+    TweenHandle TweenValue(float aTo, float aDuration) {
+        return Tween::To([this] { return value; }, [this](float v) { value = v; }, aTo, aDuration);
+    }
+    void Step(float aSeconds, int aCount = 1) {
+        for (int i = 0; i < aCount; ++i) tweens.Update(aSeconds);
+    }
+
+    World world;
+    TweenModule& tweens;
+    float value = 0.0f;
+};
+
+TEST_F(TweenTest, FloatTweenFollowsItsEaseToTheGoal) {
+    value = 10.0f;
+    TweenHandle tween = TweenValue(30.0f, 1.0f)->SetEase(Ease::InOutCubic);
+    const float expected[] = {10.0f + 20.0f * 0.0625f, 20.0f, 10.0f + 20.0f * 0.9375f, 30.0f};
+    for (float e : expected) {
+        EXPECT_TRUE(tween->IsActive());
+        Step(0.25f);
+        EXPECT_NEAR(value, e, 1e-4f);
+    }
+    EXPECT_FALSE(tween->IsActive());
+}
+
+TEST_F(TweenTest, WithoutAnEaseTheDefaultIsOutQuad) {
+    TweenValue(1.0f, 1.0f);
+    Step(0.25f);
+    EXPECT_NEAR(value, 0.4375f, 1e-5f);
+    Step(0.25f);
+    EXPECT_NEAR(value, 0.75f, 1e-5f);
+}
+
+TEST_F(TweenTest, VectorTweenMovesEveryComponentOnTheSameCurve) {
+    Vector3 position(1.0f, 2.0f, 3.0f);
+    Tween::To([&] { return position; }, [&](Vector3 v) { position = v; }, Vector3(3.0f, -2.0f, 3.0f), 0.5f)
+        ->SetEase(Ease::OutBack);
+    Step(0.25f);  // half way: OutBack overshoots to 1.087697
+    EXPECT_NEAR(position.x, 1.0f + 2.0f * 1.087697f, 1e-4f);
+    EXPECT_NEAR(position.y, 2.0f - 4.0f * 1.087697f, 1e-4f);
+    EXPECT_FLOAT_EQ(position.z, 3.0f);
+    Step(0.25f);
+    EXPECT_EQ(position, Vector3(3.0f, -2.0f, 3.0f));
+}
+
+TEST_F(TweenTest, StartValueIsReadWhenTheDelayEnds) {
+    TweenHandle tween = TweenValue(10.0f, 1.0f)->SetEase(Ease::Linear)->SetDelay(0.5f);
+    Step(0.25f);
+    value = 4.0f;  // changed by someone else while the tween waits
+    Step(0.25f);   // the delay ends exactly here: the tween starts from 4
+    EXPECT_FLOAT_EQ(value, 4.0f);
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(value, 7.0f);
+    EXPECT_TRUE(tween->IsActive());
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(value, 10.0f);
+    EXPECT_FALSE(tween->IsActive());
+}
+
+TEST_F(TweenTest, DelayedTweenCompletesAfterDelayPlusDuration) {
+    int completions = 0;
+    TweenValue(1.0f, 0.5f)->SetDelay(0.25f)->OnComplete([&] { ++completions; });
+    Step(0.125f, 5);
+    EXPECT_EQ(completions, 0);
+    EXPECT_LT(value, 1.0f);
+    Step(0.125f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    Step(0.125f, 4);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(TweenTest, CompletionsRunInTimeOrderThenStartOrder) {
+    std::vector<std::string> order;
+    float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+    auto start = [&](float& aValue, float aDuration, std::string aName) {
+        Tween::To([&aValue] { return aValue; }, [&aValue](float v) { aValue = v; }, 1.0f, aDuration)
+            ->OnComplete([&order, &aValue, aName] {
+                EXPECT_FLOAT_EQ(aValue, 1.0f) << aName << " completes at its goal";
+                order.push_back(aName);
+            });
+    };
+    start(a, 0.75f, "a");
+    start(b, 0.25f, "b");
+    start(c, 0.5f, "c");
+    start(d, 0.25f, "d");
+    Step(0.25f, 3);
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "d", "c", "a"}));
+}
+
+TEST_F(TweenTest, KillLeavesTheValueAndSkipsTheCallback) {
+    bool completed = false;
+    TweenHandle tween = TweenValue(1.0f, 1.0f)->SetEase(Ease::Linear)->OnComplete([&] { completed = true; });
+    Step(0.25f);
+    tween->Kill();
+    EXPECT_FALSE(tween->IsActive());
+    Step(0.25f, 8);
+    EXPECT_FLOAT_EQ(value, 0.25f);
+    EXPECT_FALSE(completed);
+    tween->Kill();  // again: nothing happens
+    EXPECT_FALSE(tween->IsActive());
+}
+
+TEST_F(TweenTest, KillingAFinishedTweenTouchesNoOtherTween) {
+    int completions = 0;
+    TweenHandle first = TweenValue(1.0f, 0.25f)->OnComplete([&] { ++completions; });
+    Step(0.25f);
+    ASSERT_FALSE(first->IsActive());
+    TweenHandle second = TweenValue(5.0f, 1.0f);
+    first->Kill();
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(second->IsActive());
+    Step(1.0f);
+    EXPECT_FLOAT_EQ(value, 5.0f);
+}
+
+TEST_F(TweenTest, FinishedAndKilledTweensAreReleased) {
+    std::weak_ptr<Tween> finished = TweenValue(1.0f, 0.25f);
+    std::weak_ptr<Tween> killed;
+    {
+        TweenHandle tween = TweenValue(2.0f, 1.0f);
+        killed = tween;
+        tween->Kill();
+    }
+    std::weak_ptr<Tween> running = TweenValue(3.0f, 1.0f);
+    Step(0.25f);
+    EXPECT_TRUE(finished.expired());
+    EXPECT_TRUE(killed.expired());
+    EXPECT_FALSE(running.expired());
+}
+
+TEST_F(TweenTest, ZeroDurationCompletesOnItsFirstUpdate) {
+    bool completed = false;
+    TweenValue(8.0f, 0.0f)->OnComplete([&] { completed = true; });
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    Step(0.0f);
+    EXPECT_FLOAT_EQ(value, 8.0f);
+    EXPECT_TRUE(completed);
+}
+
+TEST_F(TweenTest, CallbacksMayStartAndKillTweens) {
+    float later = 0.0f, chained = 0.0f;
+    TweenHandle laterTween, chainedTween;
+    // Started first, so its callback runs before `laterTween` is advanced in the same update.
+    TweenValue(1.0f, 0.5f)->OnComplete([&] {
+        laterTween->Kill();
+        chainedTween = Tween::To([&] { return chained; }, [&](float v) { chained = v; }, 1.0f, 0.5f)->SetEase(Ease::Linear);
+    });
+    laterTween = Tween::To([&] { return later; }, [&](float v) { later = v; }, 1.0f, 1.0f)->SetEase(Ease::Linear);
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(later, 0.25f);
+    Step(0.25f);
+    EXPECT_FALSE(laterTween->IsActive());
+    EXPECT_FLOAT_EQ(later, 0.25f) << "killed before it was advanced in that update";
+    ASSERT_TRUE(chainedTween);
+    EXPECT_FLOAT_EQ(chained, 0.0f) << "a tween started from a callback waits for the next update";
+    Step(0.25f, 2);
+    EXPECT_FLOAT_EQ(later, 0.25f);
+    EXPECT_FLOAT_EQ(chained, 1.0f);
+}
+
+TEST_F(TweenTest, TargetDestroyedKillsTheTweenAndWarnsOnce) {
+    // Bound to the object itself or to the component it animates.
+    for (bool bindTransform : {false, true}) {
+        SCOPED_TRACE(bindTransform ? "bound to the transform" : "bound to the object");
+        LogRecorder log;
+        GameObject& mover = world.CreateGameObject("Mover");
+        Transform* transform = &mover.GetTransform();
+        bool completed = false;
+        TweenHandle tween = Tween::To([transform] { return transform->LocalPosition(); },
+                                      [transform](Vector3 v) { transform->SetLocalPosition(v); }, Vector3(10.0f, 0.0f, 0.0f), 1.0f)
+                                ->OnComplete([&] { completed = true; });
+        if (bindTransform) tween->SetTarget(*transform);
+        else tween->SetTarget(mover);
+        world.Frame(0.25);
+        EXPECT_GT(transform->LocalPosition().x, 0.0f);
+        world.Destroy(&mover);
+        world.Frame(0.25);  // destroyed at the end of this frame; the tween still wrote to a live object
+        for (int i = 0; i < 8; ++i) world.Frame(0.25);
+        EXPECT_FALSE(tween->IsActive());
+        EXPECT_FALSE(completed);
+        ASSERT_EQ(log.warnings.size(), 1u);
+        const char* expected = bindTransform ? "Mover (Transform)" : "Mover (GameObject)";
+        EXPECT_NE(log.warnings[0].find(expected), std::string::npos) << log.warnings[0];
+    }
+}
+
+TEST_F(TweenTest, TimeScaleSlowsTweens) {
+    world.GetTime().SetTimeScale(0.5f);
+    bool completed = false;
+    TweenValue(1.0f, 1.0f)->SetEase(Ease::Linear)->OnComplete([&] { completed = true; });
+    for (int i = 0; i < 4; ++i) world.Frame(0.25);
+    EXPECT_NEAR(value, 0.5f, 1e-5f);
+    EXPECT_FALSE(completed);
+    for (int i = 0; i < 4; ++i) world.Frame(0.25);
+    EXPECT_TRUE(completed);
+    world.GetTime().SetTimeScale(0.0f);
+    TweenHandle frozen = TweenValue(0.0f, 1.0f);
+    for (int i = 0; i < 4; ++i) world.Frame(0.25);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    EXPECT_TRUE(frozen->IsActive());
+}
+
+// Records the tweened value in its per-frame and after-all hooks.
+class Watcher : public Behaviour {
+public:
+    void OnUpdate() override { seenInUpdate.push_back(*watched); }
+    void OnLateUpdate() override { seenInLate.push_back(*watched); }
+    const float* watched = nullptr;
+    std::vector<float> seenInUpdate, seenInLate;
+};
+
+TEST_F(TweenTest, TweensRunAfterThePerFrameHooksAndBeforeTheAfterAllHooks) {
+    Watcher& watcher = *world.CreateGameObject("Watcher").AddComponent<Watcher>();
+    watcher.watched = &value;
+    world.Frame(0.25);  // first-frame hooks and a first update with nothing running
+    TweenValue(1.0f, 0.5f)->SetEase(Ease::Linear);
+    world.Frame(0.25);
+    world.Frame(0.25);
+    EXPECT_EQ(watcher.seenInUpdate, (std::vector<float>{0.0f, 0.0f, 0.5f}));
+    EXPECT_EQ(watcher.seenInLate, (std::vector<float>{0.0f, 0.5f, 1.0f}));
+}
+
+TEST_F(TweenTest, AMissingGetterOrSetterIsReportedAndNothingRuns) {
+    LogRecorder log;
+    TweenHandle noGetter = Tween::To(Tween::FloatGetter(), [this](float v) { value = v; }, 1.0f, 0.25f);
+    TweenHandle noSetter = Tween::To([] { return Vector3(); }, Tween::VectorSetter(), Vector3(1, 1, 1), 0.25f);
+    EXPECT_FALSE(noGetter->IsActive());
+    EXPECT_FALSE(noSetter->IsActive());
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    EXPECT_EQ(log.errors.size(), 2u);
+}
+
+TEST(TweenFacadeTest, WithoutATweenModuleTheTweenReportsAndDoesNotRun) {
+    LogRecorder log;
+    World world;
+    world.MakeCurrent();
+    float value = 0.0f;
+    TweenHandle tween = Tween::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.25f);
+    ASSERT_TRUE(tween);
+    EXPECT_FALSE(tween->IsActive());
+    world.Frame(0.25);
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("no TweenModule"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+// Entities, families and node lists: registration from a hierarchy, nodes appearing and leaving as
+// entities and their components come and go, and entities that are destroyed while registered.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "framework/core/ZelEngine.h"
+#include "framework/core/ZelEntity.h"
+#include "framework/core/ZelLockScope.h"
+#include "framework/core/ZelNode.h"
+#include "tests/framework/core/CoreTestSupport.h"
+
+namespace ZelkitTests {
+namespace {
+
+using Zelkit::Core::ZelEngine;
+using Zelkit::Core::ZelEntity;
+using Zelkit::Core::ZelLockScope;
+using Zelkit::Core::ZelNode;
+using Zelkit::Core::ZelNodeList;
+
+class Coin : public Engine::Component {};
+class Label : public Engine::Component {};
+class Sparkle : public Engine::Component {};
+class GoldCoin : public Coin {};
+
+using CoinNode = ZelNode<Coin>;
+using CoinLabelNode = ZelNode<Coin, Label>;
+struct SparkleNode : ZelNode<Sparkle> {};  // a game's own node type derived from one
+
+template <class T>
+concept CanGetNodes = requires { ZelEngine::GetNodes<T>(); };
+
+static_assert(CanGetNodes<CoinNode> && CanGetNodes<CoinLabelNode> && CanGetNodes<SparkleNode>);
+static_assert(!CanGetNodes<ZelNode<Coin, Coin>>, "a node type whose slot types repeat is refused");
+static_assert(!CanGetNodes<ZelNode<ZelEntity>>, "a slot repeating the entity's own type is refused");
+static_assert(!CanGetNodes<Coin>, "only node types have families");
+
+class ZelEntityTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        world.MakeCurrent();
+    }
+    void TearDown() override {
+        ZelEngine::ReleaseNodes<CoinNode>();
+        ZelEngine::ReleaseNodes<CoinLabelNode>();
+        ZelEngine::ReleaseNodes<SparkleNode>();
+        CoreTest::TearDown();
+    }
+
+    Engine::GameObject& Make(std::string aName, Engine::GameObject* aParent = nullptr) {
+        return world.CreateGameObject(std::move(aName), aParent != nullptr ? &aParent->GetTransform() : nullptr);
+    }
+    ZelEntity& MakeEntity(std::string aName, Engine::GameObject* aParent = nullptr) {
+        return *Make(std::move(aName), aParent).AddComponent<ZelEntity>();
+    }
+
+    Engine::World world;
+};
+
+TEST_F(ZelEntityTest, HierarchyRegistrationSkipsInactiveSubtreesAndTheParentItself) {
+    Engine::GameObject& stage = Make("Stage");
+    ZelEntity& stageEntity = *stage.AddComponent<ZelEntity>();
+    ZelEntity& rider = MakeEntity("Rider", &stage);
+    Engine::GameObject& plain = Make("Plain", &stage);
+    ZelEntity& nested = MakeEntity("Nested", &plain);
+    Engine::GameObject& hidden = Make("Hidden", &stage);
+    ZelEntity& hiddenEntity = *hidden.AddComponent<ZelEntity>();
+    ZelEntity& hiddenChild = MakeEntity("HiddenChild", &hidden);
+    hidden.SetActive(false);
+
+    ZelEngine::AddEntitiesFromHierarchy("Stage");
+    EXPECT_FALSE(stageEntity.IsAddedToEngine());
+    EXPECT_TRUE(rider.IsAddedToEngine());
+    EXPECT_TRUE(nested.IsAddedToEngine()) << "entities below plain objects are found too";
+    EXPECT_FALSE(hiddenEntity.IsAddedToEngine());
+    EXPECT_FALSE(hiddenChild.IsAddedToEngine()) << "an active entity below an inactive object is skipped";
+
+    ZelEngine::RemoveEntitiesFromHierarchy(stage.GetTransform());
+    EXPECT_FALSE(rider.IsAddedToEngine());
+    EXPECT_FALSE(nested.IsAddedToEngine());
+}
+
+TEST_F(ZelEntityTest, MissingHierarchyRootIsReported) {
+    ZelEntity& loose = MakeEntity("Loose");
+    ZelEngine::AddEntitiesFromHierarchy("Stage");
+    ZelEngine::RemoveEntitiesFromHierarchy("Stage");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, "Can't find `Stage` object on scene.");
+    EXPECT_EQ(entries[1].text, "Can't find `Stage` object on scene.");
+    EXPECT_FALSE(loose.IsAddedToEngine());
+}
+
+TEST_F(ZelEntityTest, RegistrationRaisesTheEntitysEventsOnce) {
+    ZelEntity& entity = MakeEntity("E");
+    std::vector<std::string> seen;
+    entity.EventEntityAddedToEngine.Add([&](ZelEntity& aEntity) {
+        seen.push_back(aEntity.IsAddedToEngine() ? "added:registered" : "added:unregistered");
+    });
+    entity.EventEntityRemovedFromEngine.Add([&](ZelEntity& aEntity) {
+        seen.push_back(aEntity.IsAddedToEngine() ? "removed:registered" : "removed:unregistered");
+    });
+    entity.GetGameObject().AddComponent<Coin>();
+    auto nodes = ZelEngine::GetNodes<CoinNode>();
+
+    ZelEngine::AddEntity(entity);
+    ZelEngine::AddEntity(entity);  // a second registration changes nothing
+    EXPECT_EQ(nodes->Count(), 1);
+    ZelEngine::RemoveEntity(entity);
+    ZelEngine::RemoveEntity(entity);
+    EXPECT_EQ(nodes->Count(), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"added:registered", "removed:unregistered"}));
+}
+
+TEST_F(ZelEntityTest, NodesCoverEarlierAndLaterRegistrationsAndAreAnnouncedBeforeTheyCount) {
+    ZelEntity& early = MakeEntity("Early");
+    Coin* earlyCoin = early.Add<Coin>();
+    ZelEntity& bare = MakeEntity("Bare");
+    ZelEngine::AddEntity(early);
+    ZelEngine::AddEntity(bare);
+
+    auto nodes = ZelEngine::GetNodes<CoinNode>();
+    EXPECT_EQ(ZelEngine::GetNodes<CoinNode>(), nodes) << "one live list per node type";
+    ASSERT_EQ(nodes->Count(), 1);
+    EXPECT_EQ(nodes->Item(0)->Entity(), &early);
+    EXPECT_EQ(nodes->Item(0)->Component1(), earlyCoin);
+
+    std::vector<int> countsSeen;
+    nodes->EventNodeAdded.Add([&](const std::shared_ptr<CoinNode>&) { countsSeen.push_back(nodes->Count()); });
+    nodes->EventNodeRemoved.Add([&](const std::shared_ptr<CoinNode>&) { countsSeen.push_back(nodes->Count()); });
+    ZelEntity& late = MakeEntity("Late");
+    late.Add<GoldCoin>();  // a derived component fills a slot of its base type
+    ZelEngine::AddEntity(late);
+    EXPECT_EQ(nodes->Count(), 2);
+    EXPECT_EQ(nodes->Item(1)->Entity(), &late);
+    ZelEngine::RemoveEntity(early);
+    EXPECT_EQ(countsSeen, (std::vector<int>{1, 2}));
+    ASSERT_EQ(nodes->Count(), 1);
+    EXPECT_EQ(nodes->Item(0)->Entity(), &late);
+}
+
+TEST_F(ZelEntityTest, ComponentsAddedAndRemovedThroughTheEntityUpdateTheFamilies) {
+    ZelEntity& entity = MakeEntity("E");
+    entity.Add<Coin>();
+    ZelEngine::AddEntity(entity);
+    auto coins = ZelEngine::GetNodes<CoinNode>();
+    auto coinLabels = ZelEngine::GetNodes<CoinLabelNode>();
+    EXPECT_EQ(coins->Count(), 1);
+    EXPECT_EQ(coinLabels->Count(), 0);
+
+    Label* label = entity.Add<Label>();
+    ASSERT_EQ(coinLabels->Count(), 1);
+    EXPECT_EQ(coinLabels->Item(0)->Component2(), label);
+
+    entity.Add<Sparkle>();
+    EXPECT_EQ(entity.Remove<Sparkle>() != nullptr, true);
+    EXPECT_EQ(coinLabels->Count(), 1) << "removing an unrelated component keeps the node";
+
+    EXPECT_EQ(entity.Remove<Label>(), label);
+    EXPECT_EQ(coinLabels->Count(), 0) << "removing a required component drops the node";
+    EXPECT_EQ(coins->Count(), 1);
+    world.Frame(0.1);
+    EXPECT_FALSE(entity.Has<Label>()) << "the component is destroyed at the end of the frame";
+}
+
+TEST_F(ZelEntityTest, RemovingADerivedComponentDropsTheNodeOfItsBaseSlot) {
+    ZelEntity& entity = MakeEntity("E");
+    entity.Add<GoldCoin>();
+    ZelEngine::AddEntity(entity);
+    auto coins = ZelEngine::GetNodes<CoinNode>();
+    ASSERT_EQ(coins->Count(), 1);
+    entity.Remove<GoldCoin>();
+    EXPECT_EQ(coins->Count(), 0) << "the node must not outlive the component in its slot";
+}
+
+TEST_F(ZelEntityTest, NodesAreRecycledThroughThePool) {
+    ZelEntity& first = MakeEntity("First");
+    first.Add<Coin>();
+    ZelEntity& second = MakeEntity("Second");
+    Coin* secondCoin = second.Add<Coin>();
+    auto nodes = ZelEngine::GetNodes<CoinNode>();
+    ZelEngine::AddEntity(first);
+    const CoinNode* node = nodes->Item(0).get();
+    ZelEngine::RemoveEntity(first);
+    ZelEngine::AddEntity(second);
+    ASSERT_EQ(nodes->Count(), 1);
+    EXPECT_EQ(nodes->Item(0).get(), node);
+    EXPECT_EQ(node->Entity(), &second) << "a recycled node is refilled";
+    EXPECT_EQ(node->Component1(), secondCoin);
+}
+
+TEST_F(ZelEntityTest, LockedNodeListQueuesChangesUntilTheLastUnlock) {
+    ZelEntity& a = MakeEntity("A");
+    a.Add<Coin>();
+    ZelEntity& b = MakeEntity("B");
+    b.Add<Coin>();
+    auto nodes = ZelEngine::GetNodes<CoinNode>();
+    ZelEngine::AddEntity(a);
+    std::vector<std::string> events;
+    nodes->EventNodeAdded.Add([&](const std::shared_ptr<CoinNode>& aNode) { events.push_back("+" + aNode->Entity()->Name()); });
+    nodes->EventNodeRemoved.Add([&](const std::shared_ptr<CoinNode>& aNode) { events.push_back("-" + aNode->Entity()->Name()); });
+
+    nodes->Lock();
+    {
+        ZelLockScope<ZelNodeList<CoinNode>> walk(*nodes);
+        for (int i = 0; i < nodes->Count(); ++i) {
+            ZelEngine::RemoveEntity(*nodes->Item(i)->Entity());
+            ZelEngine::AddEntity(b);
+        }
+        EXPECT_EQ(nodes->Count(), 1);
+        walk.Unlock();
+    }
+    EXPECT_TRUE(nodes->IsLocked());
+    EXPECT_TRUE(events.empty());
+    nodes->Unlock();
+    EXPECT_EQ(events, (std::vector<std::string>{"-A", "+B"}));
+    ASSERT_EQ(nodes->Count(), 1);
+    EXPECT_EQ(nodes->Item(0)->Entity(), &b);
+}
+
+TEST_F(ZelEntityTest, ReleasedFamilyIsForgottenButEntitiesStayRegistered) {
+    ZelEntity& entity = MakeEntity("E");
+    entity.Add<Coin>();
+    ZelEngine::AddEntity(entity);
+    auto nodes = ZelEngine::GetNodes<CoinNode>();
+    ZelEngine::ReleaseNodes(nodes);
+    ZelEntity& later = MakeEntity("Later");
+    later.Add<Coin>();
+    ZelEngine::AddEntity(later);
+    EXPECT_EQ(nodes->Count(), 1) << "a released list is no longer kept up to date";
+
+    auto fresh = ZelEngine::GetNodes<CoinNode>();
+    EXPECT_NE(fresh, nodes);
+    EXPECT_EQ(fresh->Count(), 2);
+    EXPECT_TRUE(entity.IsAddedToEngine());
+}
+
+TEST_F(ZelEntityTest, DestroyedEntityLeavesTheEngineAndEveryFamily) {
+    Engine::GameObject& stage = Make("Stage");
+    ZelEntity& doomed = MakeEntity("Doomed", &stage);
+    doomed.Add<Coin>();
+    ZelEntity& survivor = MakeEntity("Survivor");
+    survivor.Add<Coin>();
+    ZelEngine::AddEntity(survivor);
+    ZelEngine::AddEntitiesFromHierarchy("Stage");
+    auto nodes = ZelEngine::GetNodes<CoinNode>();
+    ASSERT_EQ(nodes->Count(), 2);
+    bool leftCleanly = false;
+    doomed.EventEntityRemovedFromEngine.Add([&](ZelEntity& aEntity) { leftCleanly = aEntity.Has<Coin>(); });
+
+    // Deactivated during the level, so the unload's hierarchy walk skips it.
+    doomed.GetGameObject().SetActive(false);
+    ZelEngine::RemoveEntitiesFromHierarchy("Stage");
+    EXPECT_EQ(nodes->Count(), 2);
+    world.Destroy(&stage);
+    world.Frame(0.1);
+
+    EXPECT_TRUE(leftCleanly) << "it leaves while its components still exist";
+    ASSERT_EQ(nodes->Count(), 1);
+    EXPECT_EQ(nodes->Item(0)->Entity(), &survivor);
+    EXPECT_EQ(ZelEngine::GetNodes<CoinLabelNode>()->Count(), 0) << "a family made later is not offered the dead entity";
+}
+
+TEST_F(ZelEntityTest, ComponentDestroyedBehindTheEntitysBackReadsAsNull) {
+    ZelEntity& entity = MakeEntity("E");
+    Coin* coin = entity.Add<Coin>();
+    ZelEngine::AddEntity(entity);
+    auto nodes = ZelEngine::GetNodes<CoinNode>();
+    world.Destroy(coin);
+    world.Frame(0.1);
+    ASSERT_EQ(nodes->Count(), 1);
+    EXPECT_EQ(nodes->Item(0)->Component1(), nullptr);
+}
+
+TEST_F(ZelEntityTest, EntityNotYetCreatedIsRefused) {
+    Engine::GameObject& dormant = Make("Dormant");
+    dormant.SetActive(false);
+    ZelEntity& entity = *dormant.AddComponent<ZelEntity>();
+    ZelEngine::AddEntity(entity);
+    EXPECT_FALSE(entity.IsAddedToEngine());
+    EXPECT_TRUE(Logged("it is not created yet"));
+}
+
+TEST_F(ZelEntityTest, EntityReadsAndMovesItsTransform) {
+    ZelEntity& entity = MakeEntity("E");
+    entity.SetPosition({1.0f, 2.0f, 3.0f});
+    EXPECT_EQ(entity.Transform().Position(), (Engine::Vector3{1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(entity.Position(), (Engine::Vector3{1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(&entity.Transform(), &entity.GetGameObject().GetTransform());
+}
+
+TEST_F(ZelEntityTest, ItemOutsideTheListIsNullWithAnAssertion) {
+    auto nodes = ZelEngine::GetNodes<SparkleNode>();
+    EXPECT_EQ(nodes->Item(0), nullptr);
+    EXPECT_TRUE(Logged("Node index 0 is outside the list of 0."));
+}
+
+} // namespace
+} // namespace ZelkitTests
