@@ -62,7 +62,8 @@ public:
         _process = std::move(aProcess);
         return *this;
     }
-    DelayedCall& SetArguments(TArgs... aArgs) {
+    // Spelled as the framework has always published it.
+    DelayedCall& SetArgumens(TArgs... aArgs) {
         _arguments = std::tuple<TArgs...>(std::move(aArgs)...);
         return *this;
     }

@@ -27,7 +27,7 @@ public:
         requires(sizeof...(TArgs) >= 1 && sizeof...(TArgs) <= 4) && std::invocable<TFunc&, TArgs&...>
     static std::shared_ptr<DelayedCall<TArgs...>> Call(float aDelay, TFunc aFunc, TArgs... aArgs) {
         auto call = std::make_shared<DelayedCall<TArgs...>>();
-        call->SetProcess(std::move(aFunc)).SetArguments(std::move(aArgs)...);
+        call->SetProcess(std::move(aFunc)).SetArgumens(std::move(aArgs)...);
         call->delay = aDelay;
         return Schedule(call) ? call : nullptr;
     }

@@ -115,6 +115,34 @@ TEST_F(ContactTest, AVolumeMovedByCodeOverASleepingBodyEntersAndLeavesIt) {
     EXPECT_EQ(hears->heard, (std::vector<std::string>{"Enter:Box", "Stay:Box", "Stay:Box", "Exit:Box"}));
 }
 
+// Logs "Listener<-Other" into one list shared by every object, to see the order across objects.
+class SharedLog : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnTriggerEnter(Collider& aOther) override {
+        log->push_back(GetGameObject().Name() + "<-" + aOther.GetGameObject().Name());
+    }
+};
+
+TEST_F(ContactTest, PairsAreToldInTheOrderTheirCollidersJoinedLowerSideFirst) {
+    std::vector<std::string> log;
+    auto listen = [&](GameObject& aObject) { aObject.AddComponent<SharedLog>()->log = &log; };
+    GameObject& late = Make("Late", {0.0f, 0.0f, 0.0f});
+    GameObject& volume = Make("Volume", {0.0f, 0.0f, 0.0f});
+    GameObject& early = Make("Early", {3.0f, 0.0f, 0.0f});
+    // Joining order: Early's collider, the volume's, Late's.
+    Body(early).SetIsKinematic(true);
+    early.AddComponent<SphereCollider>();
+    auto* box = volume.AddComponent<BoxCollider>();
+    box->SetSize({6.0f, 1.0f, 1.0f});
+    box->SetIsTrigger(true);
+    Body(late).SetIsKinematic(true);
+    late.AddComponent<SphereCollider>();
+    for (GameObject* object : {&late, &volume, &early}) listen(*object);
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"Early<-Volume", "Volume<-Early", "Volume<-Late", "Late<-Volume"}));
+}
+
 TEST_F(ContactTest, StaticCollidersMeetNoOtherStaticCollider) {
     GameObject& volume = Make("Volume", {});
     volume.AddComponent<BoxCollider>()->SetIsTrigger(true);

@@ -130,6 +130,36 @@ TEST_F(RigidbodyTest, FrozenWorldZHoldsWhileAParentMovesTheBodyAlongZ) {
     EXPECT_LT(Quaternion::Angle(board.GetTransform().Rotation(), Quaternion::Identity()), 0.01f);
 }
 
+TEST_F(RigidbodyTest, ABoardCarriedAlongTheRoadByItsParentRidesItSmoothly) {
+    // The rider's case: the path follower moves the root along the road at speed; the board body
+    // below it rests on the road under gravity, frozen along z and in rotation.
+    GameObject& road = Make("Road", {});
+    road.SetTag("Ground");
+    auto* pathComponent = road.AddComponent<PathComponent>();
+    for (Vector3 anchor : {Vector3{0, 0, 0}, Vector3{0, 0, 100}, Vector3{0, 0, 200}}) pathComponent->anchors.push_back({anchor});
+    road.AddComponent<MeshCollider>();
+    road.AddComponent<RoadMeshCreator>();
+    GameObject& root = Make("Root", {});
+    GameObject& board = Make("Board", {0.0f, 0.1f, 0.0f}, &root.GetTransform());
+    Rigidbody& body = Body(board);
+    body.SetConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotation);
+    board.AddComponent<BoxCollider>()->SetSize({0.7f, 0.2f, 1.8f});
+    auto* hears = board.AddComponent<Recorder>();
+    Step(30);
+    float lowest = 1.0f;
+    float highest = 0.0f;
+    for (int i = 1; i <= 300; ++i) {  // 5 s at 30 units per second
+        root.GetTransform().SetPosition({0.0f, 0.0f, 0.5f * static_cast<float>(i)});
+        Step();
+        lowest = std::min(lowest, board.GetTransform().Position().y);
+        highest = std::max(highest, board.GetTransform().Position().y);
+    }
+    EXPECT_NEAR(board.GetTransform().Position().z, 150.0f, 1e-3f);
+    EXPECT_GT(lowest, 0.05f) << "never sinks into the road";
+    EXPECT_LT(highest, 0.15f) << "never hops off it";
+    EXPECT_EQ(hears->heard, std::vector<std::string>{"Contact:Road"}) << "one landing, then a steady contact";
+}
+
 struct ImpulseCase {
     const char* name;
     float mass;
