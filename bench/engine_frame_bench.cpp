@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "bench/support/AllocationCounter.h"
 
 namespace {
-
-std::atomic<long long> gAllocations{0};
 
 class Spinner : public Engine::Behaviour {
 public:
@@ -66,12 +65,3 @@ BENCHMARK(BM_HandWrittenLoop)->Arg(1000);
 
 BENCHMARK_MAIN();
 
-// Counts every heap allocation of the process. Not inlined, so the compiler does not pair malloc()
-// and free() here with new and delete expressions and take them for a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t aSize) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(aSize ? aSize : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* aPointer) noexcept { std::free(aPointer); }
-[[gnu::noinline]] void operator delete(void* aPointer, std::size_t) noexcept { std::free(aPointer); }

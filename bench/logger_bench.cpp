@@ -1,5 +1,5 @@
 // A verbose message below the verbosity must cost a few nanoseconds and allocate nothing.
-// Every heap allocation of the program is counted through the global operator new below.
+// Every heap allocation of the program is counted through the global operator new of bench/support/AllocationCounter.h.
 #include <cstdlib>
 #include <new>
 
@@ -7,21 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/logging/Z.h"
-
-namespace {
-std::size_t gAllocations = 0;
-} // namespace
-
-// Not inlined, so the compiler does not pair malloc() and free() here with new and delete
-// expressions and take them for a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t aSize) {
-    ++gAllocations;
-    if (void* memory = std::malloc(aSize == 0 ? 1 : aSize)) return memory;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* aMemory) noexcept { std::free(aMemory); }
-[[gnu::noinline]] void operator delete(void* aMemory, std::size_t) noexcept { std::free(aMemory); }
+#include "bench/support/AllocationCounter.h"
 
 namespace {
 

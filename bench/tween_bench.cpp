@@ -1,7 +1,7 @@
 // 1,000 running tweens (half floats, half vectors, every ease) advanced once a frame, beside a
 // hand-written loop doing the same interpolations; the ratio of the two is printed at the end.
 // After warm-up a frame of tween updates must not allocate: every heap allocation of the program
-// is counted through the global operator new below, and a frame that allocates fails the run.
+// is counted through the global operator new of bench/support/AllocationCounter.h, and a frame that allocates fails the run.
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -14,21 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenModule.h"
-
-namespace {
-std::size_t gAllocations = 0;
-} // namespace
-
-// Not inlined, so the compiler does not pair malloc() and free() here with new and delete
-// expressions and take them for a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t aSize) {
-    ++gAllocations;
-    if (void* memory = std::malloc(aSize == 0 ? 1 : aSize)) return memory;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* aMemory) noexcept { std::free(aMemory); }
-[[gnu::noinline]] void operator delete(void* aMemory, std::size_t) noexcept { std::free(aMemory); }
+#include "bench/support/AllocationCounter.h"
 
 namespace {
 

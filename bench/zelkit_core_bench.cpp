@@ -2,7 +2,7 @@
 // same run: the root scenario's Execute over 10, 100 and 1,000 systems against a loop making the
 // same virtual calls (goal: within 1.2x), a walk over a node list against a loop over the same
 // components, and a pass over 1,000 pending delayed calls against a loop counting down as many
-// delays. Every heap allocation of the program is counted through the global operator new below;
+// delays. Every heap allocation of the program is counted through the global operator new of bench/support/AllocationCounter.h;
 // a pass that allocates after warm-up fails its benchmark. The ratios are printed at the end.
 #include <cstdlib>
 #include <functional>
@@ -21,21 +21,7 @@
 #include "framework/core/ZelEngine.h"
 #include "framework/core/ZelLockScope.h"
 #include "framework/core/ZelNode.h"
-
-namespace {
-std::size_t gAllocations = 0;
-} // namespace
-
-// Not inlined, so the compiler does not pair malloc() and free() here with new and delete
-// expressions and take them for a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t aSize) {
-    ++gAllocations;
-    if (void* memory = std::malloc(aSize == 0 ? 1 : aSize)) return memory;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* aMemory) noexcept { std::free(aMemory); }
-[[gnu::noinline]] void operator delete(void* aMemory, std::size_t) noexcept { std::free(aMemory); }
+#include "bench/support/AllocationCounter.h"
 
 namespace {
 

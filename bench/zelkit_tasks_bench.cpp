@@ -1,6 +1,6 @@
 // 1,000 running cycled task managers stepped by the shared scenario each frame, beside a
 // hand-written loop making the same callback calls with the same sequence logic, and the ratio of
-// the two. Every heap allocation of the program is counted through the global operator new below;
+// the two. Every heap allocation of the program is counted through the global operator new of bench/support/AllocationCounter.h;
 // a frame after warm-up must allocate nothing.
 #include <cstdio>
 #include <cstdlib>
@@ -17,21 +17,7 @@
 #include "engine/core/World.h"
 #include "framework/core/ZelEngine.h"
 #include "framework/tasks/ZelTaskManager.h"
-
-namespace {
-std::size_t gAllocations = 0;
-} // namespace
-
-// Not inlined, so the compiler does not pair malloc() and free() here with new and delete
-// expressions and take them for a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t aSize) {
-    ++gAllocations;
-    if (void* memory = std::malloc(aSize == 0 ? 1 : aSize)) return memory;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* aMemory) noexcept { std::free(aMemory); }
-[[gnu::noinline]] void operator delete(void* aMemory, std::size_t) noexcept { std::free(aMemory); }
+#include "bench/support/AllocationCounter.h"
 
 namespace {
 
