@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/animation/AnimatorController.h"
+#include "engine/app/EngineComponents.h"
 #include "engine/scene/AssetLint.h"
-#include "engine/ui/SpriteAtlas.h"
 #include "game/shell/GameTypes.h"
 
 int main(int argc, char** argv) {
@@ -18,16 +17,7 @@ int main(int argc, char** argv) {
 
     Velqor::RegisterGameTypes();
     Engine::AssetLint lint(assets);
-    lint.AddChecker("Animators/", [](const std::filesystem::path& aFile) {
-        std::vector<std::string> errors;
-        Engine::AnimatorController::Load(aFile, errors);
-        return errors;
-    });
-    lint.AddChecker("UI/Atlas.json", [](const std::filesystem::path& aFile) {
-        std::vector<std::string> errors;
-        Engine::SpriteAtlas::Build(aFile.string(), errors);
-        return errors;
-    });
+    Engine::AddEngineAssetCheckers(lint);
     std::vector<std::string> problems = lint.Run();
     for (const auto& p : problems) std::printf("%s\n", p.c_str());
     if (!problems.empty()) std::fprintf(stderr, "velqor-lint: %zu problem(s) in %s\n", problems.size(), assets.c_str());

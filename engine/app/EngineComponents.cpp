@@ -1,6 +1,7 @@
 #include "engine/app/EngineComponents.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/SmoothFollow.h"
@@ -16,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/AssetLint.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UICamera.h"
@@ -24,6 +26,7 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/SpriteAtlas.h"
 
 namespace Engine {
 
@@ -57,6 +60,19 @@ void RegisterEngineComponents() {
     registry.Register<UILabel>();
     registry.Register<UICollider>();
     registry.Register<UIButton>();
+}
+
+void AddEngineAssetCheckers(AssetLint& aLint) {
+    aLint.AddChecker("Animators/", [](const std::filesystem::path& aFile) {
+        std::vector<std::string> errors;
+        AnimatorController::Load(aFile, errors);
+        return errors;
+    });
+    aLint.AddChecker("UI/Atlas.json", [](const std::filesystem::path& aFile) {
+        std::vector<std::string> errors;
+        SpriteAtlas::Build(aFile.string(), errors);
+        return errors;
+    });
 }
 
 } // namespace Engine
