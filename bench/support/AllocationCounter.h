@@ -15,5 +15,11 @@ inline std::atomic<std::size_t> gAllocations{0};
     throw std::bad_alloc();
 }
 
+[[gnu::noinline]] void* operator new(std::size_t aSize, const std::nothrow_t&) noexcept {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(aSize == 0 ? 1 : aSize);
+}
+
 [[gnu::noinline]] void operator delete(void* aMemory) noexcept { std::free(aMemory); }
+[[gnu::noinline]] void operator delete(void* aMemory, const std::nothrow_t&) noexcept { std::free(aMemory); }
 [[gnu::noinline]] void operator delete(void* aMemory, std::size_t) noexcept { std::free(aMemory); }

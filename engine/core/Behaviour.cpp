@@ -1,6 +1,7 @@
 #include "engine/core/Behaviour.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -13,7 +14,14 @@ void Behaviour::SetEnabled(bool aEnabled) {
 
 bool Behaviour::IsActiveAndEnabled() const { return _enabled && GetGameObject().ActiveInHierarchy(); }
 
-RoutineId Behaviour::StartRoutine(Routine aRoutine) { return GetWorld().Routines().Start(*this, std::move(aRoutine)); }
+RoutineId Behaviour::StartRoutine(Routine aRoutine) {
+    // Deactivation ends routines, so one started on an inactive object would outlive that rule.
+    if (!GetGameObject().ActiveInHierarchy()) {
+        Log::Error("StartRoutine: the object is inactive, so the routine was not started", this);
+        return 0;
+    }
+    return GetWorld().Routines().Start(*this, std::move(aRoutine));
+}
 
 void Behaviour::StopRoutine(RoutineId aId) { GetWorld().Routines().Stop(aId); }
 

@@ -32,7 +32,7 @@ public:
     virtual void OnTriggerExit(Collider& aOther) {}
 
     // Routines run their first step inside this call; they end with the behaviour,
-    // when its object is deactivated, or when stopped.
+    // when its object is deactivated, or when stopped. An inactive object starts none (id 0).
     RoutineId StartRoutine(Routine aRoutine);
     void StopRoutine(RoutineId aId);
     void StopAllRoutines();

@@ -10,7 +10,8 @@ void Time::BeginFrame(double aRealSeconds) {
     float real = static_cast<float>(std::clamp(aRealSeconds, 0.0, static_cast<double>(_maximumDeltaTime)));
     _unscaledDeltaTime = real;
     _deltaTime = real * _timeScale;
-    _realtime += real;
+    // The real clock counts all of the time, also what the clamp left out of the step.
+    _realtime += std::max(aRealSeconds, 0.0);
     _time += _deltaTime;
     _fixedAccumulator += _deltaTime;
     ++_frameCount;

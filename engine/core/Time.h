@@ -23,7 +23,7 @@ public:
     float TimeScale() const { return _timeScale; }
     void SetTimeScale(float aScale);                            // negative values are taken as 0
     double TimeSinceStart() const { return _time; }             // scaled
-    double RealtimeSinceStart() const { return _realtime; }     // unscaled
+    double RealtimeSinceStart() const { return _realtime; }     // unscaled and unclamped
     double FixedTime() const { return _fixedTime; }             // scaled time at the current physics step
     std::int64_t FrameCount() const { return _frameCount; }
     int TargetFrameRate() const { return _targetFrameRate; }    // <= 0: as fast as possible

@@ -110,7 +110,7 @@ World::ConstructionScope::~ConstructionScope() {
     }
     if (_dormant) return;
     for (auto& ref : _built)
-        if (GameObject* o = ref.Get(); o && o->ActiveInHierarchy()) _world.AwakeObject(*o);
+        if (GameObject* o = ref.Get(); o && o->ActiveInHierarchy() && InLoadedScene(*o)) _world.AwakeObject(*o);
 }
 
 GameObject& World::CreateGameObject(std::string aName, Transform* aParent) {
@@ -193,8 +193,14 @@ GameObject* World::Instantiate(const GameObject& aOriginal, Transform* aParent, 
 // ---- lifecycle ----
 
 void World::OnComponentAdded(Component& aComponent) {
-    if (_construction) return;
+    if (_construction || !InLoadedScene(aComponent.GetGameObject())) return;
     if (aComponent.GetGameObject().ActiveInHierarchy()) CreateComponent(aComponent);
+}
+
+// Objects of a scene not (yet) loaded, such as templates and a scene still being built, stay
+// dormant: ActivateScene runs their hooks, and templates never get any.
+bool World::InLoadedScene(const GameObject& aObject) {
+    return aObject._scene && aObject._scene->_loaded;
 }
 
 void World::CreateComponent(Component& aComponent) {
@@ -255,7 +261,7 @@ void World::RefreshActive(GameObject& aObject, bool aParentActive) {
     aObject._activeInHierarchy = now;
     if (!_construction) {
         if (now) {
-            AwakeObject(aObject);
+            if (InLoadedScene(aObject)) AwakeObject(aObject);
         } else {
             for (const auto& c : aObject._components)
                 if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
@@ -356,7 +362,7 @@ void World::SetApplicationPaused(bool aPaused) {
 // ---- finds ----
 
 bool World::Searchable(const GameObject& aObject, bool aIncludeInactive) const {
-    return aObject._scene && aObject._scene->_loaded && (aIncludeInactive || aObject._activeInHierarchy);
+    return InLoadedScene(aObject) && (aIncludeInactive || aObject._activeInHierarchy);
 }
 
 GameObject* World::Find(std::string_view aName) const {

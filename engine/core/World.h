@@ -121,6 +121,7 @@ public:
 
 private:
     static bool RunsBefore(const Behaviour* a, const Behaviour* b);
+    static bool InLoadedScene(const GameObject& aObject);
     bool Searchable(const GameObject& aObject, bool aIncludeInactive) const;
     void CreateComponent(Component& aComponent);
     void AwakeObject(GameObject& aObject);

@@ -18,7 +18,7 @@ float Wrap360(float aDegrees) {
     float d = std::fmod(aDegrees, 360.0f);
     if (d < 0.0f) d += 360.0f;
     if (d >= 360.0f) d -= 360.0f;
-    return d;
+    return d + 0.0f;  // -0 reads as 0
 }
 
 } // namespace

@@ -184,6 +184,8 @@ void PhysicsWorld::Remove(Collider& aCollider) {
             body->_compound->recalculateLocalAabb();
             *it = children.back();
             children.pop_back();
+            // It may have been the body's whole shape (see RebuildBody).
+            body->_body->setCollisionShape(body->_compound.get());
         }
         std::erase(body->_colliders, &aCollider);
         body->_rebuild = true;
@@ -352,7 +354,15 @@ void PhysicsWorld::RebuildBody(Rigidbody& aBody) {
         compound->addChildShape(ToBullet(collider->_offsetPosition, collider->_offsetRotation), collider->_shape.get());
         aBody._shapeChildren.push_back(collider);
     }
-    aBody._body->setCollisionShape(compound.get());
+    // A body whose one collider sits on its own object, centred on its origin, collides through
+    // that collider's shape: Bullet's compound pairs cost more to step and allocate as they form.
+    btCollisionShape* shape = compound.get();
+    if (aBody._shapeChildren.size() == 1) {
+        const Collider& only = *aBody._shapeChildren.front();
+        if (&only.GetGameObject() == &aBody.GetGameObject() && only.LocalCenter() == Vector3::Zero())
+            shape = only._shape.get();
+    }
+    aBody._body->setCollisionShape(shape);
     aBody._compound = std::move(compound);
     ApplySettings(aBody);
     aBody._layer = aBody.GetGameObject().Layer();

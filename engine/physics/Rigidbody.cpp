@@ -108,6 +108,9 @@ void Rigidbody::SetUseGravity(bool aUseGravity) {
 void Rigidbody::SetConstraints(RigidbodyConstraints aConstraints) {
     _constraints = aConstraints;
     if (_physics) _physics->ApplySettings(*this);
+    // Motion already under way stops on the newly frozen axes, not only new forces.
+    SetVelocity(Velocity());
+    SetAngularVelocity(AngularVelocity());
 }
 
 void Rigidbody::SetDrag(float aDrag) {
@@ -193,6 +196,11 @@ void Rigidbody::MoveRotation(Quaternion aRotation) {
 bool Rigidbody::IsSleeping() const { return _physics && _body->getActivationState() == ISLAND_SLEEPING; }
 
 void Rigidbody::OnEnable() {
+    if (!(_mass > 0.0f)) {
+        // A data file may hold any number; a body needs a positive mass to move and take impulses.
+        Log::Error(fmt::format("Rigidbody: mass {} refused; it must be above 0, using 1", _mass), this);
+        _mass = 1.0f;
+    }
     if (auto* physics = GetWorld().GetModule<PhysicsWorld>()) physics->Add(*this);
 }
 

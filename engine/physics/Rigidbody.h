@@ -144,7 +144,7 @@ private:
     // Bridge state, owned by the physics world while the body is registered.
     PhysicsWorld* _physics = nullptr;
     std::unique_ptr<btRigidBody> _body;
-    std::unique_ptr<btCompoundShape> _compound;
+    std::unique_ptr<btCompoundShape> _compound;  // its solid colliders; the body's shape unless one suffices
     std::vector<Collider*> _colliders;      // attached, in joining order
     std::vector<Collider*> _shapeChildren;  // the compound's children, by child index
     int _depth = 0;                         // hierarchy depth: parents write back before children

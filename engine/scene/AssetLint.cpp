@@ -59,7 +59,13 @@ std::vector<std::string> AssetLint::Run() const {
     }
 
     for (const fs::path& file : JsonFiles(_assets / "resources")) {
-        fs::path relative = fs::relative(file, _assets / "resources");
+        // As listed, not through links: a link that leaves the folder is a problem of its own.
+        fs::path relative = file.lexically_relative(_assets / "resources");
+        std::string path = (relative.parent_path() / relative.stem()).generic_string();
+        if (std::string problem; resources.Resolve(path, problem).empty()) {
+            problems.push_back(file.string() + ": (file): " + problem);
+            continue;
+        }
         if (const FileChecker* checker = CheckerFor(relative)) {
             add((*checker)(file));
             continue;
@@ -69,7 +75,6 @@ std::vector<std::string> AssetLint::Run() const {
             add(errors);
             continue;
         }
-        std::string path = (relative.parent_path() / relative.stem()).generic_string();
         std::vector<std::string> errors;
         if (document.is_object() && document.contains("objects")) resources.LoadTemplate(path, errors);
         else if (document.is_object() && document.contains("type")) resources.LoadAsset(path, errors);

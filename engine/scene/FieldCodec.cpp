@@ -1,5 +1,7 @@
 #include "engine/scene/FieldCodec.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 namespace {
@@ -36,7 +38,8 @@ void FieldCodec<Color>::Read(const nlohmann::json& j, Color& v, FieldReader& r) 
 
 void FieldCodec<AnimationCurve>::Read(const nlohmann::json& j, AnimationCurve& v, FieldReader& r) {
     if (!j.is_array()) return r.Error("expected an array of keys");
-    std::vector<Keyframe> keys;
+    // Each key with whether it was given as a pair.
+    std::vector<std::pair<Keyframe, bool>> read;
     for (const auto& k : j) {
         Keyframe key;
         if (k.is_array()) {
@@ -46,7 +49,8 @@ void FieldCodec<AnimationCurve>::Read(const nlohmann::json& j, AnimationCurve& v
             key.value = n[1];
         } else if (k.is_object() && k.contains("time") && k.contains("value")) {
             for (auto it = k.begin(); it != k.end(); ++it) {
-                if (!it->is_number()) return r.Error("key field " + it.key() + " is not a number");
+                if (!it->is_number() || !(std::fabs(it->get<double>()) <= std::numeric_limits<float>::max()))
+                    return r.Error("key field " + it.key() + " is not a finite number");
                 float x = it->get<float>();
                 if (it.key() == "time") key.time = x;
                 else if (it.key() == "value") key.value = x;
@@ -57,11 +61,14 @@ void FieldCodec<AnimationCurve>::Read(const nlohmann::json& j, AnimationCurve& v
         } else {
             return r.Error("expected keys as [time, value] or {time, value, inTangent, outTangent}");
         }
-        keys.push_back(key);
+        read.emplace_back(key, k.is_array());
     }
-    // Keys given as pairs get straight-line tangents.
+    // Keys given as pairs get straight-line tangents to their neighbours in time.
+    std::stable_sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a.first.time < b.first.time; });
+    std::vector<Keyframe> keys;
+    for (const auto& entry : read) keys.push_back(entry.first);
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (!j[i].is_array()) continue;
+        if (!read[i].second) continue;
         if (i + 1 < keys.size() && keys[i + 1].time > keys[i].time)
             keys[i].outTangent = (keys[i + 1].value - keys[i].value) / (keys[i + 1].time - keys[i].time);
         if (i > 0 && keys[i].time > keys[i - 1].time)

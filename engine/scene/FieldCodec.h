@@ -55,10 +55,15 @@ template <class I>
 struct FieldCodec<I> {
     static std::string TypeName() { return "integer"; }
     static void Read(const nlohmann::json& j, I& v, FieldReader& r) {
-        if (j.is_number_integer() || j.is_number_unsigned()) {
-            long long x = j.is_number_unsigned() ? static_cast<long long>(j.get<unsigned long long>()) : j.get<long long>();
-            if (!std::in_range<I>(x))
-                return r.Error("integer " + std::to_string(x) + " is out of range");
+        if (j.is_number_unsigned()) {
+            unsigned long long x = j.get<unsigned long long>();
+            if (!std::in_range<I>(x)) return r.Error("integer " + std::to_string(x) + " is out of range");
+            v = static_cast<I>(x);
+            return;
+        }
+        if (j.is_number_integer()) {
+            long long x = j.get<long long>();
+            if (!std::in_range<I>(x)) return r.Error("integer " + std::to_string(x) + " is out of range");
             v = static_cast<I>(x);
             return;
         }
@@ -75,7 +80,9 @@ struct FieldCodec<F> {
     static void Read(const nlohmann::json& j, F& v, FieldReader& r) {
         if (!j.is_number()) return r.Error("expected a number");
         double x = j.get<double>();
-        if (!std::isfinite(x)) return r.Error("expected a finite number");
+        // Beyond the field type's range counts as not finite.
+        if (!std::isfinite(x) || std::fabs(x) > static_cast<double>(std::numeric_limits<F>::max()))
+            return r.Error("expected a finite number");
         v = static_cast<F>(x);
     }
     static void Copy(const F& s, F& d, const ReferenceRemap&) { d = s; }
@@ -124,7 +131,7 @@ inline bool ReadNumbers(const nlohmann::json& j, float* aOut, std::size_t aMin, 
         return false;
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number() || !std::isfinite(j[i].get<double>())) {
+        if (!j[i].is_number() || !(std::fabs(j[i].get<double>()) <= std::numeric_limits<float>::max())) {
             r.Error(std::string("expected ") + aExpected);
             return false;
         }

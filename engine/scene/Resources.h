@@ -33,7 +33,8 @@ public:
         std::shared_ptr<DataAsset> asset = LoadAsset(aPath, aErrors);
         if (!asset) return nullptr;
         auto typed = std::dynamic_pointer_cast<T>(asset);
-        if (!typed) aErrors.push_back(std::string(aPath) + ": is a " + UnqualifiedTypeName(typeid(*asset)) +
+        const DataAsset& loaded = *asset;
+        if (!typed) aErrors.push_back(std::string(aPath) + ": is a " + UnqualifiedTypeName(typeid(loaded)) +
                                       ", not a " + UnqualifiedTypeName(typeid(T)));
         return typed;
     }

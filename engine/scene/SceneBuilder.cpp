@@ -1,5 +1,7 @@
 #include "engine/scene/SceneBuilder.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Resources.h"
@@ -212,6 +214,10 @@ void SceneBuilder::ReadTransform(const nlohmann::json& j, GameObject& aObject) {
 
 void SceneBuilder::ReadComponents(const nlohmann::json& j, GameObject& aObject, const std::string& aPath, bool aInstance) {
     if (!j.is_array()) return _reader.Error("expected an array of components");
+    // Each component takes one entry at most: the n-th entry of a type overrides the template's
+    // n-th component of that type, further entries add components. (Reading a component's fields
+    // twice would leave the first read's pending references pointing at replaced values.)
+    std::vector<const Component*> overridden;
     for (std::size_t i = 0; i < j.size(); ++i) {
         const auto& entry = j[i];
         _reader.SetObjectPath(aPath);
@@ -230,8 +236,10 @@ void SceneBuilder::ReadComponents(const nlohmann::json& j, GameObject& aObject, 
         Component* target = nullptr;
         if (aInstance)
             for (const auto& c : aObject.Components())
-                if (std::type_index(typeid(*c)) == type->type) {
+                if (std::type_index(typeid(*c)) == type->type &&
+                    std::find(overridden.begin(), overridden.end(), c.get()) == overridden.end()) {
                     target = c.get();
+                    overridden.push_back(target);
                     break;
                 }
         std::unique_ptr<Component> fresh;
@@ -256,19 +264,30 @@ void SceneBuilder::ReadComponents(const nlohmann::json& j, GameObject& aObject, 
             if (const FieldOps<Component>* field = type->FindField(it.key())) field->read(*target, *it, _reader);
             else _reader.Error("unknown field");
         }
-        if (fresh) aObject.AddComponent(std::move(fresh));
+        if (fresh) overridden.push_back(aObject.AddComponent(std::move(fresh)));
     }
 }
 
 void SceneBuilder::ReadChildren(const nlohmann::json& j, GameObject& aObject, const std::string& aPath, bool aInstance) {
     if (!j.is_array()) return _reader.Error("expected an array of objects");
+    // As with components, each existing child takes one entry at most: the n-th entry with a name
+    // overrides the n-th child of that name, further entries add children.
+    std::vector<Transform*> templateChildren = aObject.GetTransform().Children();
+    std::vector<const Transform*> overridden;
     for (const auto& child : j) {
         // On a template instance, an entry naming one of its children overrides that child.
         if (aInstance && child.is_object() && !child.contains("template")) {
             auto name = child.find("name");
             if (name != child.end() && name->is_string()) {
-                if (Transform* existing = aObject.GetTransform().Find(name->get<std::string>());
-                    existing && existing->Parent() == &aObject.GetTransform()) {
+                Transform* existing = nullptr;
+                for (Transform* candidate : templateChildren)
+                    if (candidate->GetGameObject().Name() == name->get<std::string>() &&
+                        std::find(overridden.begin(), overridden.end(), candidate) == overridden.end()) {
+                        existing = candidate;
+                        break;
+                    }
+                if (existing) {
+                    overridden.push_back(existing);
                     ApplyKeys(child, existing->GetGameObject(), aPath + "/" + name->get<std::string>(), true);
                     continue;
                 }

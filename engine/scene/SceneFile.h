@@ -2,8 +2,9 @@
 // Scene files: a JSON tree of objects with their transforms, components (type and editor fields)
 // and children. References name objects of the same file by path: "@Rider/Movement/Pivot",
 // "@Rider/Movement#Rigidbody". An entry {"template": "Path/Of/Template", ...} instances a template
-// and applies its other keys as overrides: components of a type it has take the given fields,
-// children that name one of its children override that child. A file with any error builds nothing.
+// and applies its other keys as overrides: the n-th component entry of a type overrides the
+// template's n-th component of that type and the n-th child entry with a name its n-th child of
+// that name; further entries add components and children. A file with any error builds nothing.
 #include <string>
 #include <vector>
 

@@ -18,9 +18,18 @@ SceneManager::SceneManager(World& aWorld, std::filesystem::path aScenesFolder)
     : _world(aWorld), _folder(std::move(aScenesFolder)) {}
 
 SceneManager::~SceneManager() {
-    // A parse still running on its worker finishes before the operation it fills goes away.
-    for (auto& op : _queue)
+    // Operations still under way end here, while the world they build into exists: a caller may
+    // hold an operation longer than the world. A parse still running on its worker finishes first.
+    for (auto& op : _queue) {
         if (op->_parsing.valid()) op->_parsing.wait();
+        op->_builder.reset();
+        if (op->_scene) _world.UnloadScene(*op->_scene);
+        op->_scene = nullptr;
+        op->_errors = {"the scene manager ended before scene \"" + op->_sceneName + "\" was " +
+                       (op->_kind == AsyncOperation::Kind::Load ? "loaded" : "unloaded")};
+        op->_stage = AsyncOperation::Stage::Finished;
+        op->_done = true;
+    }
 }
 
 std::filesystem::path SceneManager::FileOf(std::string_view aName, std::string& aProblem) const {

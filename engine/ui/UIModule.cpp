@@ -38,7 +38,7 @@ void UIModule::OnUiEvents() {
 
 void UIModule::OnLayout() {
     ++_layoutPass;
-    // Resolving never enables or disables widgets, so the list holds still.
+    // Resolving never creates or destroys widgets, so the list holds still.
     for (UIWidget* widget : _widgets) widget->ResolveLayout(_layoutPass);
 }
 

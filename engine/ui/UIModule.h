@@ -1,7 +1,7 @@
 #pragma once
-// The world's widget toolkit service: knows the enabled UI roots, event cameras and widgets,
-// dispatches pointer notifications in the frame's UI-event step and resolves anchors and content
-// sizes in its layout step.
+// The world's widget toolkit service: knows the enabled UI roots and event cameras and every
+// created widget, dispatches pointer notifications in the frame's UI-event step and resolves
+// anchors and content sizes in its layout step.
 #include <vector>
 
 #include "engine/core/WorldModule.h"
@@ -27,6 +27,7 @@ public:
     // The first enabled event camera handles the input; null when there is none.
     UICamera* EventCamera() const { return _cameras.empty() ? nullptr : _cameras.front(); }
 
+    // From its creation to its destruction, shown or hidden.
     void AddWidget(UIWidget& aWidget);
     void RemoveWidget(UIWidget& aWidget);
 
@@ -35,8 +36,8 @@ public:
     void SetCurrentTouchId(int aTouchId) { _currentTouchId = aTouchId; }
 
     void OnUiEvents() override;
-    // Resolves every enabled widget: content size first, then anchors, targets before the
-    // widgets anchored to them.
+    // Resolves every widget, hidden ones too (a hidden view lays itself out from its size when
+    // the screen changes): anchors, then content size, targets before the widgets anchored to them.
     void OnLayout() override;
 
 private:

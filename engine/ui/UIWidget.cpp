@@ -168,14 +168,16 @@ void UIWidget::ResolveLayout(unsigned aPass) {
 void UIWidget::OnCreate() {
     _width = std::max(_width, 0);
     _height = std::max(_height, 0);
+    if (auto* module = GetWorld().GetModule<UIModule>()) module->AddWidget(*this);
     UpdateAnchors();
 }
 
 void UIWidget::OnEnable() {
-    if (auto* module = GetWorld().GetModule<UIModule>()) module->AddWidget(*this);
+    // Shown again within a frame whose layout step has not run yet, it reads its new size at once.
+    UpdateAnchors();
 }
 
-void UIWidget::OnDisable() {
+void UIWidget::OnDestroy() {
     if (auto* module = GetWorld().GetModule<UIModule>()) module->RemoveWidget(*this);
 }
 

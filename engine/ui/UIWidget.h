@@ -85,7 +85,7 @@ public:
 
     void OnCreate() override;
     void OnEnable() override;
-    void OnDisable() override;
+    void OnDestroy() override;
 
 protected:
     // Widgets whose size follows their content (labels) update it here.

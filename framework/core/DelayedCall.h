@@ -25,7 +25,7 @@ public:
     float delay = 0.0f;
 
     // Counts the delay down; once it has run out, runs the callback, drops it and returns true.
-    bool Update(float aDeltaTime) {
+    virtual bool Update(float aDeltaTime) {
         delay -= aDeltaTime;
         if (delay > 0.0f) return false;
         Fire();

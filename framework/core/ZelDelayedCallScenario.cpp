@@ -10,11 +10,9 @@
 
 namespace Zelkit::Core {
 
-void ZelDelayedCallScenario::AddedToEngine() {
-    ZelScenario::AddedToEngine();
-    Clear();
-    _callPending.clear();
-}
+// Calls scheduled before the scenario joined (its addition to a locked root waits for the root's
+// Unlock) are kept: dropping them would lose them without a trace. Leaving the engine empties it.
+void ZelDelayedCallScenario::AddedToEngine() { ZelScenario::AddedToEngine(); }
 
 void ZelDelayedCallScenario::RemovedFromEngine() {
     ZelScenario::RemovedFromEngine();

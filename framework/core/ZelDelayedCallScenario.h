@@ -20,7 +20,7 @@ public:
     using ZelScenario::Add;
     using ZelScenario::Remove;
 
-    // Joining or leaving the engine starts the scenario with no calls.
+    // Leaving the engine drops every call; joining keeps those already scheduled.
     void AddedToEngine() override;
     void RemovedFromEngine() override;
     void Execute() override;

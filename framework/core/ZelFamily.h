@@ -95,9 +95,14 @@ private:
         return nullptr;
     }
 
+    // A component already being destroyed (removed earlier this frame) no longer counts: a node
+    // made from it would lose its slot at the end of the frame and linger with a null component.
     template <std::size_t... I>
     static bool CarriesAll(const ZelEntity& aEntity, std::index_sequence<I...>) {
-        return (aEntity.Has<Slot<I>>() && ...);
+        const auto live = [](const Engine::Component* aComponent) {
+            return aComponent != nullptr && !aComponent->IsDestroyRequested();
+        };
+        return (live(aEntity.Get<Slot<I>>()) && ...);
     }
 
     template <std::size_t... I>

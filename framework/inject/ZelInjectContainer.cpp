@@ -40,8 +40,9 @@ ZelInjectContainer::TypeData ZelInjectContainer::TypeData::Create(InjectTypeInfo
 }
 
 ZelInjectContainer::ZelInjectContainer() {
-    Register(typeid(IServiceLocator), {typeid(ZelInjectContainer), &CastTo<IServiceLocator, ZelInjectContainer>},
-             TypeData::Create(InjectTypeInfo::Of<ZelInjectContainer>(), true, InjectInstance::Of(this)), {});
+    // As RegisterSingleton<IServiceLocator>(this): the type data is the locator's, not the container's.
+    Register(typeid(IServiceLocator), {typeid(IServiceLocator), &Same},
+             TypeData::Create(InjectTypeInfo::Of<IServiceLocator>(), true, InjectInstance::Of<IServiceLocator>(this)), {});
 }
 
 void ZelInjectContainer::RegisterType(const std::type_info& aInterfaceType, void* (*aCast)(void*), InjectTypeInfo aType,

@@ -17,6 +17,9 @@ class ZelJSONItem {
 public:
     virtual ~ZelJSONItem() = default;
 
+    // The node's name in the object that holds it; empty for a node outside an object.
+    const std::string& Key() const { return _key; }
+
     const std::string& Value() const { return _value; }
     void SetValue(std::string aValue) { _value = std::move(aValue); }
 
@@ -66,6 +69,7 @@ protected:
     bool IsCanonicalBool() const;
 
 private:
+    std::string _key;
     std::string _value;
 };
 

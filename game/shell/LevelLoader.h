@@ -24,6 +24,8 @@ namespace Velqor {
 
 class LevelLoader : public Engine::Behaviour {
 public:
+    // The handler type of the progress events below.
+    using LevelLoaderDelegate = std::function<void(const std::string& aSceneName, float aProgress)>;
     using LevelLoaderCallback = std::function<void()>;
 
     Zelkit::Event<const std::string&, float> EventBeginLoading;

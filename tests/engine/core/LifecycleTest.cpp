@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/scene/ComponentRegistry.h"
 
 using namespace Engine;
 
@@ -17,6 +18,7 @@ public:
     std::string label = "r";
     int order = 0;
     int ExecutionOrder() const override { return order; }
+    static void Fields(FieldList<Recorder>& aFields) { aFields.Add("label", &Recorder::label); }
     void OnCreate() override { Log("Create"); }
     void OnEnable() override { Log("Enable"); }
     void OnDisable() override { Log("Disable"); }
@@ -237,6 +239,71 @@ TEST_F(LifecycleTest, CreationHookCanDeactivateItsObjectOnce) {
     holder.SetActive(true);
     EXPECT_FALSE(holder.ActiveInHierarchy());
     EXPECT_FALSE(r.IsCreated()) << "the object went inactive before the next component's turn";
+}
+
+TEST_F(LifecycleTest, TemplatesInAnUnloadedSceneStayDormant) {
+    Scene& store = world.CreateScene("Templates", false);
+    GameObject* original = nullptr;
+    {
+        World::ConstructionScope scope(world, &store);
+        scope.KeepDormant();
+        original = &world.CreateGameObject("Template");
+        Add(*original, "t");
+    }
+    // Toggling a template or adding to it must not bring it to life.
+    original->SetActive(false);
+    original->SetActive(true);
+    Add(*original, "added");
+    world.Frame(1.0 / 60.0);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(GameObject::Find("Template"), nullptr);
+
+    ComponentRegistry::Instance().Register<Recorder>("LifecycleRecorder");
+    GameObject* copy = world.Instantiate(*original);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(calls, std::vector<std::string>({"t:Create", "t:Enable", "added:Create", "added:Enable"}));
+    EXPECT_EQ(GameObject::Find("Template(Clone)"), copy);
+}
+
+TEST_F(LifecycleTest, SceneActivationRunsEveryCreationHookFirstAndFindsTheWholeScene) {
+    class Seeker : public Recorder {
+    public:
+        void OnCreate() override {
+            Recorder::OnCreate();
+            foundLast = GameObject::Find("Last") != nullptr;
+        }
+        bool foundLast = false;
+    };
+    Scene& level = world.CreateScene("Level", false);
+    Seeker* seeker = nullptr;
+    {
+        World::ConstructionScope scope(world, &level);
+        scope.KeepDormant();
+        GameObject& first = world.CreateGameObject("First");
+        seeker = first.AddComponent<Seeker>();
+        seeker->label = "first";
+        Add(world.CreateGameObject("Last"), "last");
+    }
+    world.ActivateScene(level);
+    EXPECT_TRUE(seeker->foundLast) << "objects of the scene being activated are findable from its creation hooks";
+    world.Frame(0.0);
+    std::vector<std::string> expected = {"first:Create", "first:Enable", "last:Create", "last:Enable",
+                                         "first:Start",  "last:Start",   "first:Update", "last:Update",
+                                         "first:Late",   "last:Late"};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(LifecycleTest, ComponentSearchesMatchSubtypesAndTryTheRootFirst) {
+    class Special : public Recorder {};
+    GameObject& root = world.CreateGameObject("Root");
+    GameObject& child = world.CreateGameObject("Child", &root.GetTransform());
+    Special* special = child.AddComponent<Special>();
+    EXPECT_EQ(child.GetComponent<Recorder>(), special) << "a subtype answers for its base";
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(), special);
+    Recorder& own = Add(root, "own");
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &own);
+    EXPECT_EQ(child.GetComponentInParent<Recorder>(), special);
+    EXPECT_EQ(root.GetComponentsInChildren<Recorder>(), (std::vector<Recorder*>{&own, special}));
 }
 
 } // namespace

@@ -131,6 +131,17 @@ TEST_F(RoutineTest, DeactivationStopsRoutines) {
     EXPECT_EQ(frames.size(), 1u);
 }
 
+TEST_F(RoutineTest, InactiveObjectStartsNoRoutine) {
+    Host& host = MakeHost();
+    host.GetGameObject().SetActive(false);
+    std::vector<long long> frames;
+    EXPECT_EQ(host.StartRoutine(Counter(frames, 100)), 0);
+    host.GetGameObject().SetActive(true);
+    for (int i = 0; i < 3; ++i) world.Frame(1.0 / 60.0);
+    EXPECT_TRUE(frames.empty());
+    EXPECT_EQ(world.Routines().RunningCount(), 0u);
+}
+
 Routine Child(std::vector<int>& aLog) {
     aLog.push_back(1);
     co_await NextFrame{};

@@ -37,6 +37,8 @@ TEST(TimeTest, LongFrameIsClamped) {
     time.BeginFrame(5.0);
     EXPECT_FLOAT_EQ(time.UnscaledDeltaTime(), Time::kDefaultMaximumDelta);
     EXPECT_FLOAT_EQ(time.DeltaTime(), 2.0f * Time::kDefaultMaximumDelta);
+    EXPECT_NEAR(time.TimeSinceStart(), 2.0 * Time::kDefaultMaximumDelta, 1e-6);
+    EXPECT_NEAR(time.RealtimeSinceStart(), 5.0, 1e-9) << "the real clock is not clamped";
     int steps = 0;
     while (time.ConsumeFixedStep()) ++steps;
     EXPECT_EQ(steps, 40);

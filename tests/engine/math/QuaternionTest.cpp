@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/math/Mathf.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
@@ -17,13 +19,14 @@ void ExpectNear(Vector3 a, Vector3 b, float aTolerance = 1e-3f) {
 TEST(QuaternionTest, EulerRoundTripsIntoZeroTo360) {
     const Vector3 cases[] = {
         {0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {350, 10, 200}, {-30, -45, -60},
-        {80, 170, 5}, {45, 300, 359},
+        {80, 170, 5}, {45, 300, 359}, {0, 0, -180}, {-90, 0, 0}, {0, 720, 0},
     };
     for (Vector3 e : cases) {
         Quaternion q = Quaternion::Euler(e);
         Vector3 back = q.EulerAngles();
         for (float a : {back.x, back.y, back.z}) {
             EXPECT_GE(a, 0.0f);
+            EXPECT_FALSE(std::signbit(a)) << "-0 would read as \"-0\"";
             EXPECT_LT(a, 360.0f);
         }
         // The angles may differ as a triple; the rotation they make must not.

@@ -228,6 +228,28 @@ TEST_F(RigidbodyTest, ChildColliderJoinsTheNearestBodyAboveIt) {
     EXPECT_EQ(riderHears->heard, std::vector<std::string>{"Contact:Ground"}) << "and so does the body's object";
 }
 
+TEST_F(RigidbodyTest, ABodysShapeFollowsItsCollidersAsTheyJoinAndLeave) {
+    Ground();
+    GameObject& box = FallingBox("Box", {0.0f, 0.5f, 0.0f});
+    Rigidbody& body = *box.GetComponent<Rigidbody>();
+    Step(30);
+    EXPECT_NEAR(box.GetTransform().Position().y, 0.5f, 0.05f) << "resting on its one box";
+
+    // A second collider, on a child 1.5 below: the body now stands on that sphere.
+    body.SetPosition({0.0f, 3.0f, 0.0f});
+    auto* stilt = Make("Stilt", {0.0f, 1.5f, 0.0f}, &box.GetTransform()).AddComponent<SphereCollider>();
+    Step(120);
+    EXPECT_NEAR(box.GetTransform().Position().y, 2.0f, 0.05f);
+
+    Destroy(stilt);  // back to its box alone
+    Step(120);
+    EXPECT_NEAR(box.GetTransform().Position().y, 0.5f, 0.05f);
+
+    Destroy(box.GetComponent<BoxCollider>());  // its last collider: nothing is left to stand on
+    Step(60);
+    EXPECT_LT(box.GetTransform().Position().y, -2.0f);
+}
+
 TEST_F(RigidbodyTest, ColliderWithoutABodyIsStaticAndFollowsCodeThatMovesIt) {
     GameObject& shelf = Make("Shelf", {0.0f, 0.0f, 0.0f});
     shelf.AddComponent<BoxCollider>()->SetSize({4.0f, 1.0f, 4.0f});

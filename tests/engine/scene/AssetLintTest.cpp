@@ -81,4 +81,13 @@ TEST_F(AssetLintTest, EachBrokenFileIsReportedWithItsPathAndField) {
     }
 }
 
+TEST_F(AssetLintTest, LinkLeavingTheResourcesFolderIsReportedAsThatFile) {
+    Write("outside/Secret.json", R"({"objects": [{"name": "Secret"}]})");
+    fs::create_symlink(root / "outside" / "Secret.json", root / "resources" / "Things" / "Link.json");
+    auto problems = Lint().Run();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("Things/Link.json: (file): resource path \"Things/Link\" leads outside"), std::string::npos)
+        << problems[0];
+}
+
 } // namespace

@@ -31,11 +31,16 @@ public:
     AssetRef<Template> spawn;
     AssetRef<EntryList> list;
     ObjectRef<Transform> target;
+    std::vector<ObjectRef<Transform>> marks;
     float speed = 1.0f;
     int created = 0;
     void OnCreate() override { ++created; }
     static void Fields(FieldList<Holder>& f) {
-        f.Add("spawn", &Holder::spawn).Add("list", &Holder::list).Add("target", &Holder::target).Add("speed", &Holder::speed);
+        f.Add("spawn", &Holder::spawn)
+            .Add("list", &Holder::list)
+            .Add("target", &Holder::target)
+            .Add("marks", &Holder::marks)
+            .Add("speed", &Holder::speed);
     }
 };
 
@@ -128,6 +133,42 @@ TEST_F(ResourcesTest, SceneInstancesTemplateWithOverrides) {
     EXPECT_EQ(opponent->GetComponent<Holder>()->target.Get(), board);
     EXPECT_EQ(opponent->GetTransform().ChildCount(), 3);
     EXPECT_TRUE(world.Find("Rider"));  // the second instance keeps the template's name
+}
+
+TEST_F(ResourcesTest, RepeatedOverrideEntriesAddRatherThanReadTwice) {
+    // A second entry for the same component or child must not read the first one's fields again:
+    // the references it left pending would point at the replaced list.
+    Write("resources/Riders/Rider.json", kRiderTemplate);
+    auto errors = BuildScene(R"({"objects": [
+        {"template": "Riders/Rider", "name": "Opponent",
+         "components": [{"type": "Holder", "speed": 9, "marks": ["@Opponent/Board", "@Opponent/Head"]},
+                        {"type": "Holder", "speed": 4, "marks": ["@Opponent/Head"]},
+                        {"type": "Holder", "speed": 3, "marks": ["@Opponent/Board"]}],
+         "children": [{"name": "Head", "components": [{"type": "Holder", "marks": ["@Opponent/Board"]}]},
+                      {"name": "Head", "components": [{"type": "Holder", "marks": ["@Opponent/Board"]}]},
+                      {"name": "Head", "components": [{"type": "Holder", "marks": ["@Opponent/Head"]}]}]},
+        {"name": "Watcher", "components": [{"type": "Holder", "target": "@Opponent/Board", "marks": ["@Opponent/Head"]}]}]})");
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    GameObject* opponent = world.Find("Opponent");
+    ASSERT_TRUE(opponent);
+    Transform* board = opponent->GetTransform().Find("Board");
+    Transform* head = opponent->GetTransform().Find("Head");
+    auto holders = opponent->GetComponents<Holder>();
+    ASSERT_EQ(holders.size(), 3u);
+    EXPECT_EQ(holders[0]->speed, 9.0f);
+    EXPECT_EQ(holders[0]->target.Get(), board);  // the template's own field stays
+    ASSERT_EQ(holders[0]->marks.size(), 2u);
+    EXPECT_EQ(holders[0]->marks[1].Get(), head);
+    EXPECT_EQ(holders[1]->speed, 4.0f);
+    ASSERT_EQ(holders[1]->marks.size(), 1u);
+    EXPECT_EQ(holders[1]->marks[0].Get(), head);
+    EXPECT_EQ(holders[2]->marks[0].Get(), board);
+    EXPECT_EQ(opponent->GetTransform().ChildCount(), 4);  // Board, Head and two added Heads
+    ASSERT_TRUE(head->GetGameObject().GetComponent<Holder>());
+    EXPECT_EQ(head->GetGameObject().GetComponent<Holder>()->marks[0].Get(), board);
+    auto* watcher = world.Find("Watcher")->GetComponent<Holder>();
+    EXPECT_EQ(watcher->target.Get(), board);  // references from outside reach into the instance
+    EXPECT_EQ(watcher->marks[0].Get(), head);
 }
 
 TEST_F(ResourcesTest, DataAssetsAreTypedAndNamed) {

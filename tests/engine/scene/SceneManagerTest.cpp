@@ -126,6 +126,31 @@ TEST_F(SceneManagerTest, BrokenSceneLeavesNothingAndSaysWhatIsWrong) {
     }
 }
 
+TEST_F(SceneManagerTest, OperationHeldPastItsWorldEndsWithTheWorld) {
+    WriteLevel("Level", 300);
+    // The world ends while the file is parsed on the worker (one frame) or while objects are built.
+    for (int frames : {1, 4}) {
+        auto other = std::make_unique<World>();
+        other->MakeCurrent();
+        SceneManager& manager = other->AddModule<SceneManager>(*other, folder);
+        manager.SetBackgroundLoadingPriority(ThreadPriority::Low);
+        auto running = manager.LoadSceneAsync("Level");
+        auto queued = manager.LoadSceneAsync("Level");
+        for (int i = 0; i < frames; ++i) other->Frame(1.0 / 60.0);
+        ASSERT_LT(running->Progress(), 0.9f);
+        other.reset();
+        world.MakeCurrent();
+        for (const auto& op : {running, queued}) {
+            EXPECT_TRUE(op->IsDone()) << frames;
+            ASSERT_TRUE(op->Failed()) << frames;
+            EXPECT_NE(op->Errors()[0].find("ended before scene \"Level\" was loaded"), std::string::npos) << op->Errors()[0];
+        }
+        running.reset();  // must not reach into the ended world
+        queued.reset();
+    }
+    EXPECT_EQ(Counter::created, 0);
+}
+
 TEST_F(SceneManagerTest, OperationsRunInTheOrderAsked) {
     WriteLevel("First", 2);
     WriteLevel("Second", 2);

@@ -142,6 +142,24 @@ TEST_F(UiLayoutTest, DestroyedTargetFreesItsSide) {
     EXPECT_EQ(follower.Width(), 100) << "keeps the size it last had";
 }
 
+TEST_F(UiLayoutTest, HiddenViewFollowsTheRootAndIsLaidOutAgainWhenShown) {
+    UIWidget& view = AddWidget("View", rootObject.GetTransform());
+    view.SetAnchors(&rootObject, -10, -10, 10, 10);
+    view.GetGameObject().SetActive(false);
+    world.SetScreenSize(1080, 1920);  // 1008 by 1792 units
+    world.Frame(1.0 / 60.0);
+    EXPECT_EQ(view.Width(), 1028) << "a hidden view lays itself out from its size when the screen changes";
+    EXPECT_EQ(view.Height(), 1812);
+
+    world.SetScreenSize(1080, 2340);  // 828 by 1792 units, within a frame, before its layout step
+    view.GetGameObject().SetActive(true);
+    EXPECT_EQ(view.Width(), 848) << "read by a show animation in the same call";
+
+    world.Destroy(&view.GetGameObject());
+    world.Frame(1.0 / 60.0);
+    world.Frame(1.0 / 60.0);  // the layout step forgot the destroyed widget
+}
+
 TEST_F(UiLayoutTest, AlphaMultipliesDownTheTreeAndIsKeptAsGiven) {
     GameObject& panelObject = world.CreateGameObject("Panel", &rootObject.GetTransform());
     UIPanel& panel = *panelObject.AddComponent<UIPanel>();

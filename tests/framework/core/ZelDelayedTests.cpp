@@ -27,9 +27,10 @@ protected:
         CoreTest::SetUp();
         world.MakeCurrent();
         // The delayed-call scenario lives for the whole run. Its first use joins it to this test's
-        // root; otherwise it is given to this test's new root, which empties it.
+        // root; otherwise it is given to this test's new root. Either way it starts empty.
         auto delayed = ZelDelayed::Scenario();
         if (ZelEngine::Get<ZelDelayedCallScenario>() == nullptr) ZelEngine::Add(delayed, -1);
+        delayed->Clear();
         world.CreateGameObject("Game").AddComponent<EngineDriver>();
     }
 
@@ -156,6 +157,43 @@ TEST_F(ZelDelayedTest, ScenarioIsOneAndSitsInTheRootAtPriorityMinusOne) {
     calls.clear();
     ZelEngine::Execute();
     EXPECT_EQ(calls, (std::vector<std::string>{"zero:Execute", "delayed", "minus-two:Execute"}));
+}
+
+TEST_F(ZelDelayedTest, CallsScheduledBeforeTheScenarioJoinsALockedRootAreKept) {
+    auto scenario = ZelDelayed::Scenario();
+    ZelEngine::Remove(scenario);
+    ZelEngine::Scenario()->Lock();
+    ZelEngine::Add(scenario, -1);  // joins at the root's Unlock, as a first use from a locked root does
+    ZelDelayed::Call(0.0f, Note("early"));
+    ZelEngine::Scenario()->Unlock();
+    ASSERT_EQ(ZelEngine::Get<ZelDelayedCallScenario>(), scenario);
+    RunFrames(2);
+    EXPECT_EQ(fired, (std::vector<std::string>{"early@1"}));
+}
+
+TEST_F(ZelDelayedTest, LeavingTheEngineDropsEveryCall) {
+    auto scenario = ZelDelayed::Scenario();
+    ZelDelayed::Call(0.0f, Note("dropped"));
+    ZelEngine::Remove(scenario);
+    EXPECT_EQ(scenario->CallCount(), 0);
+    ZelEngine::Add(scenario, -1);
+    RunFrames(2);
+    EXPECT_TRUE(fired.empty());
+}
+
+// Counts down twice as fast: the scenario advances a call through its (overridable) Update.
+class DoubleSpeedCall : public DelayedCall<> {
+public:
+    bool Update(float aDeltaTime) override { return DelayedCall<>::Update(2.0f * aDeltaTime); }
+};
+
+TEST_F(ZelDelayedTest, ACallsOwnUpdateDecidesWhenItFires) {
+    auto call = std::make_shared<DoubleSpeedCall>();
+    call->SetProcess(Note("fast"));
+    call->delay = 0.35f;
+    ZelDelayed::Scenario()->Add(call);
+    RunFrames(3);
+    EXPECT_EQ(fired, (std::vector<std::string>{"fast@2"}));
 }
 
 TEST_F(ZelDelayedTest, PendingCallsSurviveUntilAppliedAndClearDropsOnlyScheduledOnes) {

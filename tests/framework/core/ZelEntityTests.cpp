@@ -167,6 +167,21 @@ TEST_F(ZelEntityTest, ComponentsAddedAndRemovedThroughTheEntityUpdateTheFamilies
     EXPECT_FALSE(entity.Has<Label>()) << "the component is destroyed at the end of the frame";
 }
 
+TEST_F(ZelEntityTest, AComponentRemovedThisFrameMakesNoNode) {
+    ZelEntity& entity = MakeEntity("E");
+    entity.Add<Coin>();
+    entity.Add<Label>();
+    ZelEngine::AddEntity(entity);
+    auto coinLabels = ZelEngine::GetNodes<CoinLabelNode>();
+    ASSERT_EQ(coinLabels->Count(), 1);
+    entity.Remove<Label>();
+    entity.Add<Sparkle>();  // offers the entity to the families again while the label is still going
+    EXPECT_EQ(coinLabels->Count(), 0);
+    EXPECT_EQ(ZelEngine::GetNodes<CoinNode>()->Count(), 1);
+    ZelEngine::ReleaseNodes<CoinLabelNode>();
+    EXPECT_EQ(ZelEngine::GetNodes<CoinLabelNode>()->Count(), 0) << "a family made meanwhile skips it too";
+}
+
 TEST_F(ZelEntityTest, RemovingADerivedComponentDropsTheNodeOfItsBaseSlot) {
     ZelEntity& entity = MakeEntity("E");
     entity.Add<GoldCoin>();

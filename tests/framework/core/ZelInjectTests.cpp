@@ -191,6 +191,9 @@ TEST_F(ZelInjectTest, InjectingAnUnregisteredTypeRegistersItUnderItself) {
 
 TEST_F(ZelInjectTest, ContainerResolvesItselfAsTheServiceLocator) {
     EXPECT_EQ(container.Resolve<IServiceLocator>().get(), static_cast<IServiceLocator*>(&container));
+    ASSERT_NE(container.GetTypeData(typeid(IServiceLocator)), nullptr);
+    EXPECT_TRUE(container.GetTypeData(typeid(IServiceLocator))->IsSingleton);
+    EXPECT_EQ(container.GetTypeData(typeid(ZelInjectContainer)), nullptr) << "registered as the locator, not as itself";
 }
 
 TEST_F(ZelInjectTest, ErrorsCarryTheirExactTexts) {

@@ -142,6 +142,8 @@ TEST(ZelJSONItemTest, SettersReplaceTheText) {
     EXPECT_EQ(leaf.Value(), "0000FF00");
     leaf.SetValue("free text");
     EXPECT_EQ(leaf.Value(), "free text");
+    // A leaf outside any object has no key, whatever its value.
+    EXPECT_EQ(leaf.Key(), "");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "framework/core/ZelEngine.h"
 #include "framework/core/ZelEntity.h"
+#include "framework/logging/Z.h"
 #include "game/shell/GameTypes.h"
 #include "game/shell/LevelManager.h"
 
@@ -212,6 +214,71 @@ TEST_F(LevelManagerTest, LeavingRunsBeforeTheOldSceneGoesAndReadyAfterTheSettleD
     EXPECT_EQ(world.Find("Thing0"), nullptr);
     EXPECT_GE(readyAt - activatedAt, 0.25 - 1e-6);
     EXPECT_EQ(manager->LastScene(), "Level2");
+}
+
+TEST_F(LevelManagerTest, LoaderRoutinesRaiseEventsAndCallbacksInOrder) {
+    struct VerboseLog {  // the loader's timing lines are verbose
+        Zelkit::Core::Verbosity saved = Zelkit::Core::Z::verbosity;
+        VerboseLog() { Zelkit::Core::Z::verbosity = Zelkit::Core::Verbosity::Verbose; }
+        ~VerboseLog() { Zelkit::Core::Z::verbosity = saved; }
+    } verbose;
+    std::vector<std::string> steps;
+    auto record = [&](const std::string& aWhat) {
+        return LevelLoader::LevelLoaderDelegate([&steps, aWhat](const std::string& aScene, float aProgress) {
+            steps.push_back(aWhat + " " + aScene + " " + std::to_string(aProgress));
+        });
+    };
+    loader->EventBeginLoading.Add(record("begin"));
+    loader->EventFinishLoading.Add(record("finish"));
+    loader->EventBeginUnloading.Add(record("begin-unload"));
+    loader->EventFinishUnloading.Add(record("finish-unload"));
+    std::vector<float> loadProgress;
+    std::vector<float> unloadProgress;
+    loader->EventProcessLoading.Add([&](const std::string&, float p) { loadProgress.push_back(p); });
+    loader->EventProcessUnloading.Add([&](const std::string&, float p) { unloadProgress.push_back(p); });
+    bool loadedWhenFinished = false;
+    loader->EventFinishLoading.Add([&](const std::string&, float) {
+        loadedWhenFinished = loader->HasScene() && loader->CurrentScene() == "Level0" && loader->scenesHistory.back() == "Level0";
+    });
+
+    loader->OnBeginLoading([&] { steps.push_back("begin-callback"); }).OnFinishLoading([&] { steps.push_back("finish-callback"); });
+    loader->LoadScene("Level0");
+    ASSERT_TRUE(RunUntil([&] { return Loaded("Level0"); }));
+    EXPECT_EQ(steps, (std::vector<std::string>{"begin-callback", "begin Level0 0.000000", "finish Level0 1.000000", "finish-callback"}));
+    EXPECT_TRUE(loadedWhenFinished);
+    ASSERT_GE(loadProgress.size(), 2u);
+    EXPECT_EQ(loadProgress.back(), 1.0f);
+    for (std::size_t i = 1; i < loadProgress.size(); ++i) EXPECT_GT(loadProgress[i], loadProgress[i - 1]) << "only changes are reported";
+    EXPECT_TRUE(Logged("Start loading `Level0` scene."));
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const std::string& l) {
+        return l.find("Scene `Level0` loaded in ") != std::string::npos && l.find(" ms.") != std::string::npos;
+    }));
+
+    steps.clear();
+    const double unloadAskedAt = world.GetTime().TimeSinceStart();
+    double beganAfter = -1.0;
+    bool sceneThereAtBegin = false;
+    loader->OnBeginUnloading([&] {
+        steps.push_back("begin-unload-callback");
+        beganAfter = world.GetTime().TimeSinceStart() - unloadAskedAt;
+        sceneThereAtBegin = world.Find("Thing0") != nullptr;
+    });
+    loader->OnFinishUnloading([&] { steps.push_back("finish-unload-callback"); });
+    loader->UnloadScene("Level0");
+    ASSERT_TRUE(RunUntil([&] { return !loader->IsBusy(); }));
+    EXPECT_EQ(steps, (std::vector<std::string>{"begin-unload-callback", "begin-unload Level0 0.000000", "finish-unload Level0 1.000000",
+                                               "finish-unload-callback"}));
+    EXPECT_GE(beganAfter, 0.1 - 1e-6);
+    EXPECT_TRUE(sceneThereAtBegin);
+    ASSERT_FALSE(unloadProgress.empty());
+    EXPECT_EQ(unloadProgress.back(), 1.0f);
+    EXPECT_FALSE(loader->HasScene());
+    EXPECT_EQ(loader->CurrentScene(), "");
+    EXPECT_TRUE(Logged("Start unloading `Level0` scene."));
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const std::string& l) {
+        std::size_t at = l.find("Scene `Level0` unloaded in ");
+        return at != std::string::npos && l.find("ms.", at) != std::string::npos && l.find(" ms.", at) == std::string::npos;
+    }));
 }
 
 TEST_F(LevelManagerTest, HistoryKeepsTenAndLastSceneSurvivesAnUnload) {
