@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     Velqor::RegisterGameTypes();
     Engine::AssetLint lint(assets);
     Engine::AddEngineAssetCheckers(lint);
+    Velqor::AddGameAssetRules(lint);
     std::vector<std::string> problems = lint.Run();
     for (const auto& p : problems) std::printf("%s\n", p.c_str());
     if (!problems.empty()) std::fprintf(stderr, "velqor-lint: %zu problem(s) in %s\n", problems.size(), assets.c_str());

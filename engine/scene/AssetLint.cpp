@@ -26,6 +26,8 @@ void AssetLint::AddChecker(std::string aPrefix, FileChecker aChecker) {
     _checkers.emplace_back(std::move(aPrefix), std::move(aChecker));
 }
 
+void AssetLint::AddRule(ContentRule aRule) { _rules.push_back(std::move(aRule)); }
+
 const AssetLint::FileChecker* AssetLint::CheckerFor(const fs::path& aRelative) const {
     std::string text = aRelative.generic_string();
     for (const auto& [prefix, checker] : _checkers)
@@ -81,6 +83,7 @@ std::vector<std::string> AssetLint::Run() const {
         else errors.push_back(file.string() + ": (file): neither a template (\"objects\") nor a data asset (\"type\")");
         add(errors);
     }
+    for (const ContentRule& rule : _rules) add(rule(resources, _assets));
     // A broken template named by several files is told once.
     std::vector<std::string> unique;
     for (auto& p : problems)

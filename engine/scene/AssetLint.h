@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+class Resources;
+
 class AssetLint {
 public:
     // Returns the problems in a file (each "file: object/path: field: what is wrong").
@@ -21,6 +23,11 @@ public:
     // checked by aChecker instead of as templates or data assets.
     void AddChecker(std::string aPrefix, FileChecker aChecker);
 
+    // A rule over the whole content, run after every file was read (for example: every level a
+    // preset names is a scene). It gets the loaded resources and the assets folder.
+    using ContentRule = std::function<std::vector<std::string>(Resources&, const std::filesystem::path&)>;
+    void AddRule(ContentRule aRule);
+
     // Every problem found, in file order; empty when the folder is clean.
     std::vector<std::string> Run() const;
 
@@ -29,6 +36,7 @@ private:
 
     std::filesystem::path _assets;
     std::vector<std::pair<std::string, FileChecker>> _checkers;
+    std::vector<ContentRule> _rules;
 };
 
 } // namespace Engine

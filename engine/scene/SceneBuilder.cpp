@@ -39,6 +39,25 @@ private:
     const std::vector<GameObject*>& _roots;
 };
 
+// Object trees deeper than this are refused: building walks them recursively.
+constexpr std::size_t kMaxDepth = 256;
+
+// The deepest chain of "children" below the entries, walked without recursion.
+std::size_t NestingDepth(const nlohmann::json& aEntries) {
+    std::vector<std::pair<const nlohmann::json*, std::size_t>> pending;
+    for (const auto& entry : aEntries) pending.emplace_back(&entry, 1);
+    std::size_t deepest = 0;
+    while (!pending.empty()) {
+        auto [entry, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        if (depth > kMaxDepth || !entry->is_object()) continue;
+        if (auto children = entry->find("children"); children != entry->end() && children->is_array())
+            for (const auto& child : *children) pending.emplace_back(&child, depth + 1);
+    }
+    return deepest;
+}
+
 std::size_t CountObjects(const nlohmann::json& aEntry) {
     std::size_t count = 1;
     if (!aEntry.is_object()) return count;
@@ -61,6 +80,10 @@ SceneBuilder::SceneBuilder(World& aWorld, Scene& aScene, nlohmann::json aDocumen
     auto objects = _document.find("objects");
     if (objects == _document.end() || !objects->is_array()) {
         _reader.ErrorAt("", "objects", "expected an array of objects");
+        return;
+    }
+    if (NestingDepth(*objects) > kMaxDepth) {
+        _reader.ErrorAt("", "objects", "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
         return;
     }
     _entries = &*objects;

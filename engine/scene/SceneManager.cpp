@@ -33,10 +33,7 @@ SceneManager::~SceneManager() {
 }
 
 std::filesystem::path SceneManager::FileOf(std::string_view aName, std::string& aProblem) const {
-    bool plain = !aName.empty() && std::all_of(aName.begin(), aName.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ';
-    });
-    if (!plain) {
+    if (!IsSceneName(aName)) {
         aProblem = "\"" + std::string(aName) + "\" is not a scene name (letters, digits, spaces, '_' and '-')";
         return {};
     }
@@ -46,6 +43,12 @@ std::filesystem::path SceneManager::FileOf(std::string_view aName, std::string& 
         return {};
     }
     return file;
+}
+
+bool SceneManager::IsSceneName(std::string_view aName) {
+    return !aName.empty() && std::all_of(aName.begin(), aName.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ';
+    });
 }
 
 bool SceneManager::SceneExists(std::string_view aName) const {

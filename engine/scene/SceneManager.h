@@ -75,6 +75,8 @@ public:
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view aName);
 
     bool SceneExists(std::string_view aName) const;
+    // Scene names are letters, digits, spaces, '_' and '-': a name never reaches outside the folder.
+    static bool IsSceneName(std::string_view aName);
     Scene* GetSceneByName(std::string_view aName) const;
     Scene* GetActiveScene() const;
     bool SetActiveScene(Scene& aScene);

@@ -2,7 +2,10 @@
 
 #include "engine/app/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/AssetLint.h"
 #include "engine/scene/DataAsset.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
 #include "framework/core/CoreComponents.h"
 #include "game/shell/Game.h"
 #include "game/shell/LevelLoader.h"
@@ -23,6 +26,30 @@ void RegisterGameTypes() {
     components.Register<UIButtonTrigger>();
     Engine::DataAssetRegistry::Instance().Register<LevelsPreset>();
     RegisterSandboxTypes();
+}
+
+void AddGameAssetRules(Engine::AssetLint& aLint) {
+    aLint.AddRule([](Engine::Resources& aResources, const std::filesystem::path& aAssets) {
+        std::vector<std::string> problems;
+        std::string problem;
+        std::string file = aResources.Resolve("LevelsPreset", problem).string();
+        if (!std::filesystem::exists(file))
+            return std::vector<std::string>{aAssets.string() + ": the levels preset resources/LevelsPreset.json is missing"};
+        std::vector<std::string> errors;
+        std::shared_ptr<LevelsPreset> preset = aResources.LoadAsset<LevelsPreset>("LevelsPreset", errors);
+        if (!preset) return errors;  // told already by the file pass
+        bool anyRandom = false;
+        for (std::size_t i = 0; i < preset->levels.size(); ++i) {
+            const LevelItem& level = preset->levels[i];
+            anyRandom = anyRandom || level.isAllowForRandomSelection;
+            if (!Engine::SceneManager::IsSceneName(level.sceneName) ||
+                !std::filesystem::is_regular_file(aAssets / "scenes" / (level.sceneName + ".json")))
+                problems.push_back(file + ": (file): levels[" + std::to_string(i) + "].sceneName: no scene named \"" +
+                                   level.sceneName + "\" in " + (aAssets / "scenes").string());
+        }
+        if (!anyRandom) problems.push_back(file + ": (file): levels: no level is allowed for random selection");
+        return problems;
+    });
 }
 
 } // namespace Velqor

@@ -141,3 +141,20 @@ TEST(SceneFileJson, MalformedTextIsAnErrorNotACrash) {
         EXPECT_EQ(errors[0].rfind("broken.json: (file): invalid JSON", 0), 0u) << errors[0];
     }
 }
+
+TEST(SceneFileDepth, TreesNestedTooDeeplyAreRefusedWhole) {
+    World world;
+    auto nested = [](int aDepth) {
+        nlohmann::json object = {{"name", "Leaf"}};
+        for (int i = 1; i < aDepth; ++i) object = {{"name", "Level"}, {"children", nlohmann::json::array({object})}};
+        return nlohmann::json{{"objects", nlohmann::json::array({object})}};
+    };
+    Scene& fine = world.CreateScene("Fine", false);
+    EXPECT_TRUE(SceneFile::Build(world, fine, nested(256), "fine.json").empty());
+    Scene& deep = world.CreateScene("Deep", false);
+    std::size_t before = world.ObjectCount();
+    auto errors = SceneFile::Build(world, deep, nested(257), "deep.json");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "deep.json: (file): objects: objects nest deeper than 256 levels");
+    EXPECT_EQ(world.ObjectCount(), before);
+}

@@ -25,6 +25,7 @@ protected:
     std::vector<std::string> Lint() {
         Engine::AssetLint lint(copy);
         Engine::AddEngineAssetCheckers(lint);
+        Velqor::AddGameAssetRules(lint);
         return lint.Run();
     }
     void Replace(const fs::path& aFile, const std::string& aFrom, const std::string& aTo) {
@@ -51,6 +52,17 @@ TEST_F(AssetFilesTest, BrokenCopyIsReportedWithItsPathAndField) {
     };
     EXPECT_TRUE(reported("scenes/Main.json: Game: LevelLoader.delayAfterSceneLoading: expected a number"));
     EXPECT_TRUE(reported("LevelsPreset.json: (file): levels[1].sceneName: expected a string"));
+}
+
+TEST_F(AssetFilesTest, LevelsPresetMustNameScenesAndAllowARandomLevel) {
+    Replace("resources/LevelsPreset.json", R"("sceneName": "Level2", "isAllowForRandomSelection": true)",
+            R"("sceneName": "Level9", "isAllowForRandomSelection": false)");
+    Replace("resources/LevelsPreset.json", R"("sceneName": "Level1", "isAllowForRandomSelection": true)",
+            R"("sceneName": "Level1", "isAllowForRandomSelection": false)");
+    auto problems = Lint();
+    ASSERT_EQ(problems.size(), 2u) << problems[0];
+    EXPECT_NE(problems[0].find("LevelsPreset.json: (file): levels[1].sceneName: no scene named \"Level9\""), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("LevelsPreset.json: (file): levels: no level is allowed for random selection"), std::string::npos) << problems[1];
 }
 
 } // namespace
