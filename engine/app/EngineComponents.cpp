@@ -6,6 +6,7 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/SmoothFollow.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/path/PathComponent.h"
 #include "engine/path/PathFollower.h"
 #include "engine/path/RoadMeshCreator.h"
@@ -60,6 +61,7 @@ void RegisterEngineComponents() {
     registry.Register<UILabel>();
     registry.Register<UICollider>();
     registry.Register<UIButton>();
+    registry.Register<ParticleSystem>();
 }
 
 void AddEngineAssetCheckers(AssetLint& aLint) {

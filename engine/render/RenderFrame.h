@@ -1,7 +1,7 @@
 #pragma once
 // Everything the renderer needs to draw one frame of the 3D scene. The scene layer keeps one
-// RenderFrame and refills it each frame; clearing the instance list keeps its capacity, so a
-// steady scene allocates nothing.
+// RenderFrame and refills it each frame; clearing the instance and particle lists keeps their
+// capacity, so a steady scene allocates nothing.
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -40,6 +40,14 @@ struct MeshInstance {
     Color color = Color::White();  // opaque: alpha is ignored
 };
 
+// A camera-facing quad of a particle effect, drawn unlit as a soft disc after the opaque meshes:
+// alpha blended, hidden behind them, writing no depth.
+struct ParticleQuad {
+    Vector3 position;   // centre, world space
+    float size = 1.0f;  // width in world units
+    Color color;        // straight alpha
+};
+
 struct RenderFrame {
     IntSize viewport;                                 // pixels of the default framebuffer
     Matrix4x4 view = Matrix4x4::Identity();           // inverse of the camera's world transform
@@ -49,6 +57,7 @@ struct RenderFrame {
     Fog fog;
     SkyGradient sky;
     std::vector<MeshInstance> instances;
+    std::vector<ParticleQuad> particles;
 };
 
 } // namespace Engine

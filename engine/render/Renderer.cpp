@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "engine/render/GpuMesh.h"
 
@@ -76,6 +77,36 @@ void main() {
 }
 )";
 
+// One instance per particle: a square of four corners made from the vertex number, turned to face
+// the camera by spreading it in view space.
+constexpr const char* kParticleVertexShader = R"(
+layout(location = 0) in vec3 aCentre;
+layout(location = 1) in float aSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+    vColor = aColor;
+    vec4 viewPosition = uView * vec4(aCentre, 1.0);
+    viewPosition.xy += vCorner * (0.5 * aSize);
+    gl_Position = uProjection * viewPosition;
+}
+)";
+
+// A soft disc: full inside half the radius, fading to nothing at the rim. Written premultiplied.
+constexpr const char* kParticleFragmentShader = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    float alpha = clamp(vColor.a, 0.0, 1.0) * (1.0 - smoothstep(0.5, 1.0, length(vCorner)));
+    oColor = vec4(clamp(vColor.rgb, 0.0, 1.0) * alpha, alpha);
+}
+)";
+
 void SetColor(int aLocation, const Color& aColor) { glUniform3f(aLocation, aColor.r, aColor.g, aColor.b); }
 
 void SetVector(int aLocation, Vector3 aVector) { glUniform3f(aLocation, aVector.x, aVector.y, aVector.z); }
@@ -111,12 +142,17 @@ struct Basis {
 std::unique_ptr<Renderer> Renderer::Create() {
     auto meshProgram = ShaderProgram::Build("mesh", kMeshVertexShader, kMeshFragmentShader);
     auto skyProgram = ShaderProgram::Build("sky", kSkyVertexShader, kSkyFragmentShader);
-    if (!meshProgram || !skyProgram) return nullptr;
-    return std::unique_ptr<Renderer>(new Renderer(std::move(meshProgram), std::move(skyProgram)));
+    auto particleProgram = ShaderProgram::Build("particles", kParticleVertexShader, kParticleFragmentShader);
+    if (!meshProgram || !skyProgram || !particleProgram) return nullptr;
+    return std::unique_ptr<Renderer>(
+        new Renderer(std::move(meshProgram), std::move(skyProgram), std::move(particleProgram)));
 }
 
-Renderer::Renderer(std::unique_ptr<ShaderProgram> aMeshProgram, std::unique_ptr<ShaderProgram> aSkyProgram)
-    : _meshProgram(std::move(aMeshProgram)), _skyProgram(std::move(aSkyProgram)) {
+Renderer::Renderer(std::unique_ptr<ShaderProgram> aMeshProgram, std::unique_ptr<ShaderProgram> aSkyProgram,
+                   std::unique_ptr<ShaderProgram> aParticleProgram)
+    : _meshProgram(std::move(aMeshProgram)),
+      _skyProgram(std::move(aSkyProgram)),
+      _particleProgram(std::move(aParticleProgram)) {
     const ShaderProgram& mesh = *_meshProgram;
     _mesh = {mesh.UniformLocation("uModel"),        mesh.UniformLocation("uNormalMatrix"),
              mesh.UniformLocation("uView"),         mesh.UniformLocation("uProjection"),
@@ -129,9 +165,33 @@ Renderer::Renderer(std::unique_ptr<ShaderProgram> aMeshProgram, std::unique_ptr<
     _sky = {sky.UniformLocation("uInverseViewProjection"), sky.UniformLocation("uTop"),
             sky.UniformLocation("uHorizon")};
     glGenVertexArrays(1, &_emptyVertexArray);
+
+    _particle = {_particleProgram->UniformLocation("uView"), _particleProgram->UniformLocation("uProjection")};
+    glGenVertexArrays(1, &_particleVertexArray);
+    glGenBuffers(1, &_particleBuffer);
+    glBindVertexArray(_particleVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    const struct {
+        GLuint location;
+        GLint components;
+        std::size_t offset;
+    } attributes[] = {{0, 3, offsetof(ParticleQuad, position)}, {1, 1, offsetof(ParticleQuad, size)},
+                      {2, 4, offsetof(ParticleQuad, color)}};
+    for (const auto& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.components, GL_FLOAT, GL_FALSE, sizeof(ParticleQuad),
+                              reinterpret_cast<const void*>(a.offset));
+        glVertexAttribDivisor(a.location, 1);
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-Renderer::~Renderer() { glDeleteVertexArrays(1, &_emptyVertexArray); }
+Renderer::~Renderer() {
+    glDeleteBuffers(1, &_particleBuffer);
+    glDeleteVertexArrays(1, &_particleVertexArray);
+    glDeleteVertexArrays(1, &_emptyVertexArray);
+}
 
 void Renderer::Draw(const RenderFrame& aFrame) {
     if (aFrame.viewport.Empty()) return;
@@ -144,6 +204,7 @@ void Renderer::Draw(const RenderFrame& aFrame) {
     glClear(GL_DEPTH_BUFFER_BIT);
     DrawSky(aFrame);
     DrawMeshes(aFrame);
+    DrawParticles(aFrame);
     glBindVertexArray(0);
     glUseProgram(0);
 }
@@ -200,6 +261,28 @@ void Renderer::DrawMeshes(const RenderFrame& aFrame) {
         glDrawElements(GL_TRIANGLES, instance.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
     }
     glFrontFace(GL_CW);
+}
+
+void Renderer::DrawParticles(const RenderFrame& aFrame) {
+    if (aFrame.particles.empty()) return;
+    // Hidden behind the meshes, but transparent among themselves: no depth written, no sorting.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_particleProgram->Id());
+    glUniformMatrix4fv(_particle.view, 1, GL_FALSE, aFrame.view.Data());
+    glUniformMatrix4fv(_particle.projection, 1, GL_FALSE, aFrame.projection.Data());
+    glBindVertexArray(_particleVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(aFrame.particles.size() * sizeof(ParticleQuad)),
+                 aFrame.particles.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(aFrame.particles.size()));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 } // namespace Engine

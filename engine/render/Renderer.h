@@ -1,7 +1,7 @@
 #pragma once
 // Draws a RenderFrame into the default framebuffer: the sky gradient as background, then the
-// opaque mesh instances lit by the sun and ambient light, with fog. Front faces turn clockwise
-// on screen; back faces are culled.
+// opaque mesh instances lit by the sun and ambient light, with fog, then the particle quads, unlit
+// and alpha blended. Front faces turn clockwise on screen; back faces are culled.
 #include <memory>
 
 #include "engine/render/RenderFrame.h"
@@ -40,16 +40,26 @@ private:
         int top;
         int horizon;
     };
+    struct ParticleUniforms {
+        int view;
+        int projection;
+    };
 
-    Renderer(std::unique_ptr<ShaderProgram> aMeshProgram, std::unique_ptr<ShaderProgram> aSkyProgram);
+    Renderer(std::unique_ptr<ShaderProgram> aMeshProgram, std::unique_ptr<ShaderProgram> aSkyProgram,
+             std::unique_ptr<ShaderProgram> aParticleProgram);
     void DrawSky(const RenderFrame& aFrame);
     void DrawMeshes(const RenderFrame& aFrame);
+    void DrawParticles(const RenderFrame& aFrame);
 
     std::unique_ptr<ShaderProgram> _meshProgram;
     std::unique_ptr<ShaderProgram> _skyProgram;
+    std::unique_ptr<ShaderProgram> _particleProgram;
     MeshUniforms _mesh;
     SkyUniforms _sky;
+    ParticleUniforms _particle;
     unsigned int _emptyVertexArray = 0;  // core profile draws need one bound, even without attributes
+    unsigned int _particleVertexArray = 0;
+    unsigned int _particleBuffer = 0;  // the frame's ParticleQuads, one instance each
 };
 
 } // namespace Engine

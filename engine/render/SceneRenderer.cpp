@@ -4,6 +4,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiRenderer.h"
@@ -35,6 +36,7 @@ const GpuMesh* SceneRenderer::Upload(const std::shared_ptr<const MeshData>& aMes
 void SceneRenderer::Collect(World& aWorld, IntSize aViewport) {
     _frame.viewport = aViewport;
     _frame.instances.clear();
+    _frame.particles.clear();
     if (Camera* camera = Camera::Main()) {
         _frame.view = camera->ViewMatrix();
         _frame.projection = camera->ProjectionMatrix();
@@ -60,6 +62,10 @@ void SceneRenderer::Collect(World& aWorld, IntSize aViewport) {
             if (!mesh || mesh->Empty()) continue;
             _frame.instances.push_back({mesh, r->GetTransform().LocalToWorldMatrix(), r->color});
         }
+    // Effects under a UI root belong to the widget layer.
+    if (auto* particles = aWorld.GetModule<ParticleRegistry>())
+        for (ParticleSystem* system : particles->Systems())
+            if (system->IsActiveAndEnabled() && !system->IsUiEffect()) system->AppendWorldQuads(_frame.particles);
     // Meshes whose data is gone are released.
     std::erase_if(_meshes, [](const auto& entry) { return entry.second.source.expired(); });
     CollectUi(aWorld);

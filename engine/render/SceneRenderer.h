@@ -1,6 +1,6 @@
 #pragma once
-// Turns the world's cameras, lights and mesh renderers into a RenderFrame and draws it, then the
-// world's widget layer over it.
+// Turns the world's cameras, lights, mesh renderers and particle effects into a RenderFrame and
+// draws it, then the world's widget layer over it.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -35,8 +35,8 @@ public:
     explicit SceneRenderer(std::unique_ptr<Renderer> aRenderer, std::unique_ptr<UiRenderer> aUiRenderer = nullptr);
     ~SceneRenderer();
 
-    // Fills the frame from the world: main camera, sun, environment, visible meshes; then the
-    // widget layer, after uploading the UI pages that have no texture yet.
+    // Fills the frame from the world: main camera, sun, environment, visible meshes and 3D
+    // particles; then the widget layer, after uploading the UI pages that have no texture yet.
     void Collect(World& aWorld, IntSize aViewport);
     void Draw();
     const RenderFrame& Frame() const { return _frame; }

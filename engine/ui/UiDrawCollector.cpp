@@ -1,6 +1,7 @@
 #include "engine/ui/UiDrawCollector.h"
 
 #include "engine/core/World.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/UIModule.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
@@ -25,14 +26,19 @@ void UiDrawCollector::Collect(World& aWorld, IntSize aViewport, UiDrawList& aOut
             Matrix4x4::Translate({aViewport.width * 0.5f, aViewport.height * 0.5f, 0.0f}) *
             Matrix4x4::Scale({scale, scale, 1.0f}) * root->GetTransform().WorldToLocalMatrix();
         for (const UiNode& node : _order.Build(*root)) {
-            if (!node.widget || node.alpha <= 0.0f) continue;
-            UIWidget& widget = *node.widget;
-            if (widget.Width() <= 0 || widget.Height() <= 0) continue;
+            if (!(node.widget || node.particles) || node.alpha <= 0.0f) continue;
             context.toPixels = rootToPixels * node.object->GetTransform().LocalToWorldMatrix();
-            Color color = widget.Color();
-            color.a = node.alpha;
-            context.color = color;
-            widget.AppendGeometry(context, aOut);
+            if (UIWidget* widget = node.widget; widget && widget->Width() > 0 && widget->Height() > 0) {
+                Color color = widget->Color();
+                color.a = node.alpha;
+                context.color = color;
+                widget->AppendGeometry(context, aOut);
+            }
+            // An effect takes the alpha of the widgets above it, and draws over a widget on its object.
+            if (node.particles) {
+                context.color = {1.0f, 1.0f, 1.0f, node.alpha};
+                node.particles->AppendUiGeometry(context, aOut);
+            }
         }
     }
 }

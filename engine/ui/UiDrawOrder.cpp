@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "engine/core/GameObject.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
@@ -62,7 +63,11 @@ void UiDrawOrder::Visit(GameObject& aObject, int aGroup, float aAlpha) {
     UIWidget* widget = EnabledComponent<UIWidget>(aObject);
     if (widget) aAlpha *= widget->Alpha();
     UICollider* collider = EnabledComponent<UICollider>(aObject);
-    if (widget || collider) _entries.push_back({{&aObject, widget, collider, aAlpha}, aGroup, widget ? widget->Depth() : 0, order});
+    ParticleSystem* particles = EnabledComponent<ParticleSystem>(aObject);
+    if (widget || collider || particles) {
+        int depth = widget ? widget->Depth() : particles ? particles->depth : 0;
+        _entries.push_back({{&aObject, widget, collider, particles, aAlpha}, aGroup, depth, order});
+    }
     for (Transform* child : aObject.GetTransform().Children())
         if (child->GetGameObject().ActiveInHierarchy()) Visit(child->GetGameObject(), aGroup, aAlpha);
 }
