@@ -14,7 +14,8 @@ struct InputEvent {
         Hover,       // the mouse moved with its button up
         KeyDown,
         KeyUp,
-        ReleaseAll,  // everything held lets go (focus lost, source replaced)
+        CancelAll,   // everything held lets go without a release of the player's (focus lost,
+                     // source replaced): touches are canceled, keys come up
     };
 
     Type type = Type::Press;
@@ -28,7 +29,7 @@ struct InputEvent {
     static InputEvent Hover(Vector2 aPosition) { return {Type::Hover, 0, aPosition, Key::Space}; }
     static InputEvent KeyDown(Key aKey) { return {Type::KeyDown, 0, Vector2::Zero(), aKey}; }
     static InputEvent KeyUp(Key aKey) { return {Type::KeyUp, 0, Vector2::Zero(), aKey}; }
-    static InputEvent ReleaseAll() { return {Type::ReleaseAll, 0, Vector2::Zero(), Key::Space}; }
+    static InputEvent CancelAll() { return {Type::CancelAll, 0, Vector2::Zero(), Key::Space}; }
 };
 
 } // namespace Engine

@@ -7,7 +7,7 @@ namespace Engine {
 void InputModule::OnFrameStart() {
     _state.BeginFrame();
     if (_sourceReplaced) {
-        _state.Apply(InputEvent::ReleaseAll());
+        _state.Apply(InputEvent::CancelAll());
         _sourceReplaced = false;
     }
     if (!_source) return;

@@ -15,7 +15,7 @@ class InputModule : public WorldModule {
 public:
     const InputState& State() const { return _state; }
     InputSource* Source() const { return _source.get(); }
-    // Replaces the source; whatever the old one held is released on the next frame.
+    // Replaces the source; whatever the old one held is canceled on the next frame.
     // Returns the new source for wiring it up.
     template <class T>
     T& SetSource(std::unique_ptr<T> aSource) {

@@ -5,7 +5,7 @@
 namespace Engine {
 
 void InputState::BeginFrame() {
-    std::erase_if(_touches, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+    std::erase_if(_touches, [](const Touch& t) { return t.Over(); });
     for (Touch& t : _touches) {
         t.phase = TouchPhase::Stationary;
         t.delta = Vector2::Zero();
@@ -27,18 +27,18 @@ void InputState::Apply(const InputEvent& aEvent) {
         break;
     case InputEvent::Type::KeyDown: PressKey(aEvent.key); break;
     case InputEvent::Type::KeyUp: ReleaseKey(aEvent.key); break;
-    case InputEvent::Type::ReleaseAll: ReleaseAll(); break;
+    case InputEvent::Type::CancelAll: CancelAll(); break;
     }
 }
 
 const Touch* InputState::FindTouch(int aTouchId) const {
-    auto it = std::find_if(_touches.begin(), _touches.end(), [aTouchId](const Touch& t) { return t.id == aTouchId; });
-    return it == _touches.end() ? nullptr : &*it;
+    auto it = std::find_if(_touches.rbegin(), _touches.rend(), [aTouchId](const Touch& t) { return t.id == aTouchId; });
+    return it == _touches.rend() ? nullptr : &*it;
 }
 
 Touch* InputState::FindLiveTouch(int aTouchId) {
     auto it = std::find_if(_touches.begin(), _touches.end(),
-                           [aTouchId](const Touch& t) { return t.id == aTouchId && t.phase != TouchPhase::Ended; });
+                           [aTouchId](const Touch& t) { return t.id == aTouchId && !t.Over(); });
     return it == _touches.end() ? nullptr : &*it;
 }
 
@@ -48,8 +48,8 @@ void InputState::Press(int aTouchId, Vector2 aPosition) {
         Move(aTouchId, aPosition);
         return;
     }
-    // A touch that ended earlier this frame and went down again keeps one record, begun anew.
-    std::erase_if(_touches, [aTouchId](const Touch& t) { return t.id == aTouchId; });
+    // A touch that ended earlier this frame keeps its record: its release (and a click on it) is
+    // not lost to the new press.
     _touches.push_back({aTouchId, aPosition, Vector2::Zero(), TouchPhase::Began, true});
     if (!_primaryTouch) {
         _primaryTouch = aTouchId;
@@ -90,9 +90,11 @@ void InputState::ReleaseKey(Key aKey) {
     _keysUp.set(Index(aKey));
 }
 
-void InputState::ReleaseAll() {
+void InputState::CancelAll() {
     for (Touch& t : _touches)
-        if (t.phase != TouchPhase::Ended) Release(t.id, t.position);
+        if (!t.Over()) t.phase = TouchPhase::Canceled;
+    // Not a release: PointerUp stays as the frame's real releases left it.
+    _primaryTouch.reset();
     for (int i = 0; i < kKeyCount; ++i) ReleaseKey(static_cast<Key>(i));
 }
 

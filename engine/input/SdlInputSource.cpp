@@ -89,10 +89,11 @@ void SdlInputSource::Convert(const SDL_Event& aEvent, IntSize aPixels, std::vect
         if (aEvent.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             _windowSize = {aEvent.window.data1, aEvent.window.data2};
         } else if (aEvent.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            // Releases that happen while another window has the focus never reach us.
+            // Releases that happen while another window has the focus never reach us. What is held
+            // is canceled, not released: switching windows must not click or lift anything.
             _fingers.clear();
             _mouseDown = false;
-            aEvents.push_back(InputEvent::ReleaseAll());
+            aEvents.push_back(InputEvent::CancelAll());
         }
         return;
     default: return;

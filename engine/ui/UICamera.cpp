@@ -54,10 +54,10 @@ void UICamera::ProcessInput(const InputState& aInput) {
         if (touch.delta != Vector2::Zero())
             Send(tracked->target.Get(), touch.id, [&](IUiPointerHandler& h) { h.OnDrag(touch.delta); });
         // A handler may have disabled this camera, which forgets its touches.
-        if (touch.phase == TouchPhase::Ended && FindTracked(touch.id)) {
+        if (touch.Over() && FindTracked(touch.id)) {
             TrackedTouch ended = *FindTracked(touch.id);
             std::erase_if(_tracked, [&](const TrackedTouch& t) { return t.id == touch.id; });
-            End(ended, touch.position, true);
+            End(ended, touch.position, touch.phase == TouchPhase::Ended);
         }
     }
     // Touches the input dropped without an end (its state was reset) end without a click.

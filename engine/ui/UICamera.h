@@ -3,7 +3,8 @@
 // roots front-most first (the reverse of the draw order) and sends hover, press, click and drag
 // notifications to the components on the hit object. Each touch is tracked on its own: a press
 // picks the touch's target, which keeps it until release; the release goes to that target, and a
-// click follows when the touch ends over the same object.
+// click follows when the touch ends over the same object. A canceled touch (focus lost) is
+// released on its target too, so the widget can restore itself, but never clicks.
 #include <vector>
 
 #include "engine/core/Behaviour.h"

@@ -39,9 +39,39 @@ TEST_F(InputStateTest, ReleaseAndPressAgainInOneFrameStaysHeld) {
     EXPECT_TRUE(state.PointerUp());
     EXPECT_TRUE(state.PointerDown());
     EXPECT_TRUE(state.PointerHeld());
+    // The ended press keeps its record beside the new one.
+    ASSERT_EQ(state.Touches().size(), 2u);
+    EXPECT_EQ(state.Touches()[0].phase, TouchPhase::Ended);
+    EXPECT_FALSE(state.Touches()[0].beganThisFrame);
+    EXPECT_EQ(state.Touches()[0].position, Vector2(1, 1));
+    EXPECT_EQ(state.Touches()[1].phase, TouchPhase::Began);
+    EXPECT_EQ(state.Touches()[1].position, Vector2(5, 5));
+    EXPECT_EQ(state.FindTouch(0), &state.Touches()[1]) << "the latest record";
+
+    Frame({});
     ASSERT_EQ(state.Touches().size(), 1u);
-    EXPECT_EQ(state.Touches()[0].phase, TouchPhase::Began);
-    EXPECT_EQ(state.Touches()[0].position, Vector2(5, 5));
+    EXPECT_EQ(state.Touches()[0].phase, TouchPhase::Stationary);
+    EXPECT_TRUE(state.PointerHeld());
+}
+
+TEST_F(InputStateTest, TwoTapsInOneFrameKeepARecordEach) {
+    Frame({InputEvent::Press(0, {1, 1}), InputEvent::Release(0, {1, 1}), InputEvent::Press(0, {5, 5}),
+           InputEvent::Release(0, {6, 5})});
+    EXPECT_TRUE(state.PointerDown());
+    EXPECT_TRUE(state.PointerUp());
+    EXPECT_FALSE(state.PointerHeld());
+    EXPECT_EQ(state.PointerPosition(), Vector2(6, 5));
+    ASSERT_EQ(state.Touches().size(), 2u);
+    for (const Touch& t : state.Touches()) {
+        EXPECT_EQ(t.phase, TouchPhase::Ended);
+        EXPECT_TRUE(t.beganThisFrame);
+    }
+    EXPECT_EQ(state.Touches()[0].position, Vector2(1, 1));
+    EXPECT_EQ(state.Touches()[1].position, Vector2(6, 5));
+    EXPECT_EQ(state.Touches()[1].delta, Vector2(1, 0)) << "each record moves on its own";
+
+    Frame({});
+    EXPECT_TRUE(state.Touches().empty());
 }
 
 TEST_F(InputStateTest, HeldAcrossFramesWithPhasesAndDeltas) {
@@ -138,16 +168,31 @@ TEST_F(InputStateTest, EventsForTouchesThatAreNotDownChangeNothing) {
     EXPECT_FALSE(state.PointerHeld());
 }
 
-TEST_F(InputStateTest, ReleaseAllLetsGoOfTouchesAndKeys) {
+TEST_F(InputStateTest, CancelAllCancelsTouchesAndReleasesKeys) {
     Frame({InputEvent::Press(0, {1, 2}), InputEvent::Press(1, {3, 4}), InputEvent::KeyDown(Key::A)});
-    Frame({InputEvent::ReleaseAll()});
-    EXPECT_TRUE(state.PointerUp());
+    Frame({InputEvent::CancelAll()});
     EXPECT_FALSE(state.PointerHeld());
+    EXPECT_FALSE(state.PointerUp()) << "a cancelled pointer is not released";
     EXPECT_TRUE(state.KeyUp(Key::A));
     EXPECT_FALSE(state.KeyHeld(Key::A));
-    for (const Touch& t : state.Touches()) EXPECT_EQ(t.phase, TouchPhase::Ended) << "touch " << t.id;
-    Frame({});
+    ASSERT_EQ(state.Touches().size(), 2u);
+    for (const Touch& t : state.Touches()) EXPECT_EQ(t.phase, TouchPhase::Canceled) << "touch " << t.id;
+
+    // A release the source still sends for a cancelled touch changes nothing.
+    Frame({InputEvent::Release(0, {1, 2})});
     EXPECT_TRUE(state.Touches().empty());
+    EXPECT_FALSE(state.PointerUp());
+}
+
+TEST_F(InputStateTest, CancelAllKeepsWhatWasReleasedBeforeIt) {
+    Frame({InputEvent::Press(0, {1, 2})});
+    Frame({InputEvent::Release(0, {1, 2}), InputEvent::Press(0, {5, 5}), InputEvent::CancelAll()});
+    EXPECT_TRUE(state.PointerUp()) << "the real release stands";
+    EXPECT_TRUE(state.PointerDown());
+    EXPECT_FALSE(state.PointerHeld());
+    ASSERT_EQ(state.Touches().size(), 2u);
+    EXPECT_EQ(state.Touches()[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(state.Touches()[1].phase, TouchPhase::Canceled);
 }
 
 } // namespace

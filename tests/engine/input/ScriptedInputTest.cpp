@@ -130,7 +130,7 @@ TEST_F(ScriptedInputTest, ActionsForFramesAlreadyPlayedAreRefused) {
     for (const Seen& s : recorder->seen) EXPECT_FALSE(s.down || s.up) << "frame " << s.frame;
 }
 
-TEST_F(ScriptedInputTest, ReplacingTheSourceReleasesWhatTheOldOneHeld) {
+TEST_F(ScriptedInputTest, ReplacingTheSourceCancelsWhatTheOldOneHeld) {
     script.Press(1, {5, 5});
     script.KeyDown(1, Key::Space);
     RunFrames(2);
@@ -139,8 +139,10 @@ TEST_F(ScriptedInputTest, ReplacingTheSourceReleasesWhatTheOldOneHeld) {
 
     auto& next = input.SetSource(std::make_unique<ScriptedInputSource>());
     RunFrames(1);
-    EXPECT_TRUE(On(3).up);
+    EXPECT_FALSE(On(3).up) << "game code acting on a release must not act on a cancel";
     EXPECT_FALSE(On(3).held);
+    ASSERT_NE(input.State().FindTouch(0), nullptr);
+    EXPECT_EQ(input.State().FindTouch(0)->phase, TouchPhase::Canceled);
     EXPECT_TRUE(On(3).spaceUp);
     EXPECT_EQ(&next, input.Source());
 }

@@ -189,13 +189,15 @@ TEST(SdlInputSourceKeyTest, KeyCodesMapToKeys) {
         EXPECT_EQ(SdlInputSource::KeyFromSdl(c.code), c.key) << SDL_GetKeyName(c.code);
 }
 
-TEST_F(SdlInputSourceTest, FocusLossReleasesEverythingHeld) {
+TEST_F(SdlInputSourceTest, FocusLossCancelsTouchesAndReleasesKeys) {
     Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1), Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f),
            KeyEvent(SDL_KEYDOWN, SDLK_LEFT)});
     Frame({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
-    EXPECT_TRUE(state.PointerUp());
+    EXPECT_FALSE(state.PointerHeld());
+    EXPECT_FALSE(state.PointerUp()) << "switching windows is not a release";
     EXPECT_TRUE(state.KeyUp(Key::LeftArrow));
-    for (const Touch& t : state.Touches()) EXPECT_EQ(t.phase, TouchPhase::Ended) << "touch " << t.id;
+    ASSERT_EQ(state.Touches().size(), 2u);
+    for (const Touch& t : state.Touches()) EXPECT_EQ(t.phase, TouchPhase::Canceled) << "touch " << t.id;
 
     // The source forgot them too: the same finger and the mouse start afresh.
     Frame({Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1)});

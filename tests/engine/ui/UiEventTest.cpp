@@ -178,6 +178,63 @@ TEST_F(UiEventTest, TapWithinOneFrameGivesTheWholeSequence) {
                                              "Button:unhover#3"}));
 }
 
+TEST_F(UiEventTest, TwoTapsWithinOneFrameClickTwice) {
+    AddTarget("Button", {0, 0}, 200);
+    script.Tap(2, Pixel({10, 10}), 3);
+    script.Tap(2, Pixel({20, 10}), 3);
+    RunFrames(3);
+    const std::vector<std::string> tap{"Button:hover#3", "Button:press#3", "Button:release#3", "Button:click#3",
+                                       "Button:unhover#3"};
+    std::vector<std::string> twice = tap;
+    twice.insert(twice.end(), tap.begin(), tap.end());
+    EXPECT_EQ(log, twice);
+}
+
+TEST_F(UiEventTest, ReleaseAndPressAgainWithinOneFrameClicksThenPresses) {
+    AddTarget("Button", {0, 0}, 200);
+    script.Press(1, Pixel({0, 0}));
+    script.Release(2, Pixel({0, 0}));
+    script.Press(2, Pixel({0, 0}));
+    script.Release(3, Pixel({0, 0}));
+    RunFrames(1);
+    log.clear();
+    RunFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"Button:release#0", "Button:click#0", "Button:press#0"}))
+        << "the mouse stays over the button: no hover change";
+    RunFrames(1);
+    EXPECT_EQ(log.back(), "Button:click#0");
+}
+
+TEST_F(UiEventTest, FocusLossEndsPressesWithoutAClick) {
+    AddTarget("Button", {0, 0}, 200);
+    AddTarget("Other", {0, 400}, 200);
+    script.Press(1, Pixel({0, 0}), 1);
+    script.Press(1, Pixel({0, 400}));
+    script.Add(2, InputEvent::CancelAll());
+    script.Release(3, Pixel({0, 0}), 1);  // the source forgot them: nothing more
+    script.Release(3, Pixel({0, 400}));
+    RunFrames(4);
+    EXPECT_EQ(log, (std::vector<std::string>{"Button:hover#1", "Button:press#1", "Other:hover#0", "Other:press#0",
+                                             "Button:release#1", "Button:unhover#1", "Other:release#0"}))
+        << "the mouse still hovers Other";
+}
+
+TEST_F(UiEventTest, ToolkitButtonRestoresItsColourWithoutAClickOnFocusLoss) {
+    GameObject& object = AddTarget("Button", {0, 0}, 200);
+    auto* widget = object.GetComponent<UIWidget>();
+    widget->SetColor({0.2f, 0.4f, 0.6f, 1.0f});
+    auto* button = object.AddComponent<UIButton>();
+    int clicks = 0;
+    button->AddClickListener([&] { ++clicks; });
+    script.Press(1, Pixel({0, 0}), 1);
+    script.Add(2, InputEvent::CancelAll());
+    RunFrames(1);
+    EXPECT_NE(widget->Color(), Color(0.2f, 0.4f, 0.6f, 1.0f)) << "pressed";
+    RunFrames(1);
+    EXPECT_EQ(widget->Color(), Color(0.2f, 0.4f, 0.6f, 1.0f));
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(UiEventTest, MouseHoversWhileItsButtonIsUp) {
     AddTarget("A", {-200, 0}, 200);
     AddTarget("B", {200, 0}, 200);
