@@ -227,10 +227,10 @@ RiderObjects PlaceRider(Engine::World& aWorld, const Track& aTrack, float aDista
     const Pose ragdoll = RagdollPose(aTrack, aDistance);
     root.GetTransform().SetPositionAndRotation(ragdoll.position, ragdoll.rotation);
     for (int p = 0; p < kPartCount; ++p) {
-        const PartSpec& spec = kParts[p];
-        Engine::Transform& parent = spec.parent < 0 ? root.GetTransform() : rider.parts[spec.parent]->GetTransform();
-        rider.parts[p] = &aWorld.CreateGameObject(spec.name, &parent);
-        rider.parts[p]->GetTransform().SetLocalPosition(spec.position);
+        const PartSpec& layout = kParts[p];
+        Engine::Transform& parent = layout.parent < 0 ? root.GetTransform() : rider.parts[layout.parent]->GetTransform();
+        rider.parts[p] = &aWorld.CreateGameObject(layout.name, &parent);
+        rider.parts[p]->GetTransform().SetLocalPosition(layout.position);
     }
     return rider;
 }
@@ -320,34 +320,34 @@ private:
 
         Engine::Rigidbody* bodies[kPartCount] = {};
         for (int p = 0; p < kPartCount; ++p) {
-            const PartSpec& spec = kParts[p];
+            const PartSpec& layout = kParts[p];
             Engine::GameObject& part = *rider.parts[p];
             bodies[p] = part.AddComponent<Engine::Rigidbody>();
-            bodies[p]->SetMass(spec.mass);
+            bodies[p]->SetMass(layout.mass);
             _parts.push_back(bodies[p]);
-            if (IsBox(spec)) {
-                part.AddComponent<Engine::BoxCollider>()->SetSize(spec.box);
+            if (IsBox(layout)) {
+                part.AddComponent<Engine::BoxCollider>()->SetSize(layout.box);
             } else {
                 auto* capsule = part.AddComponent<Engine::CapsuleCollider>();
-                capsule->SetRadius(spec.radius);
-                capsule->SetHeight(spec.height);
-                capsule->SetDirection(spec.direction);
+                capsule->SetRadius(layout.radius);
+                capsule->SetHeight(layout.height);
+                capsule->SetDirection(layout.direction);
             }
             Engine::Joint* joint = nullptr;
-            if (spec.joint == JointKind::Ball) {
+            if (layout.joint == JointKind::Ball) {
                 auto* ball = part.AddComponent<Engine::BallJoint>();
-                ball->SetSwingLimit(spec.limitA);
-                ball->SetTwistLimit(spec.limitB);
+                ball->SetSwingLimit(layout.limitA);
+                ball->SetTwistLimit(layout.limitB);
                 joint = ball;
             } else {
                 auto* hinge = part.AddComponent<Engine::HingeJoint>();
                 hinge->SetUseLimits(true);
-                hinge->SetLimits(spec.limitA, spec.limitB);
+                hinge->SetLimits(layout.limitA, layout.limitB);
                 joint = hinge;
             }
-            joint->SetConnectedBody(spec.parent < 0 ? boardBody : bodies[spec.parent]);
-            joint->SetAnchor(spec.anchor);
-            joint->SetAxis(spec.axis);
+            joint->SetConnectedBody(layout.parent < 0 ? boardBody : bodies[layout.parent]);
+            joint->SetAnchor(layout.anchor);
+            joint->SetAxis(layout.axis);
             part.AddComponent<ContactCounter>()->events = &_events;
         }
     }
@@ -416,10 +416,10 @@ public:
         // static objects, then the joints), so that both worlds simulate alike.
         std::vector<Rider> riders;
         {
-            Engine::World layout;  // the riders' objects, only to read their start poses from
+            Engine::World poses;  // the riders' objects, only to read their start poses from
             for (int i = 0; i < kRiders; ++i) {
                 const float distance = StartDistance(aTrack, i);
-                riders.push_back(MakeRider(PlaceRider(layout, aTrack, distance), distance));
+                riders.push_back(MakeRider(PlaceRider(poses, aTrack, distance), distance));
             }
         }
         for (const Rider& rider : riders)
@@ -591,11 +591,11 @@ private:
         rider.board->forceActivationState(DISABLE_DEACTIVATION);
         _boards.push_back({rider.board, aDistance});
         for (int p = 0; p < kPartCount; ++p) {
-            const PartSpec& spec = kParts[p];
+            const PartSpec& layout = kParts[p];
             const Engine::Transform& transform = aObjects.parts[p]->GetTransform();
-            btCollisionShape* shape = IsBox(spec) ? Box(spec.box) : Capsule(spec);
-            rider.parts[p] = AddBody(shape, spec.mass, PoseOf(transform));
-            rider.jointFrames[p] = JointFrame(spec, transform);
+            btCollisionShape* shape = IsBox(layout) ? Box(layout.box) : Capsule(layout);
+            rider.parts[p] = AddBody(shape, layout.mass, PoseOf(transform));
+            rider.jointFrames[p] = JointFrame(layout, transform);
             _parts.push_back(rider.parts[p]);
         }
         _poses.resize(_parts.size());
