@@ -30,6 +30,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RatioReporter.h"
 
 namespace {
 
@@ -639,32 +640,6 @@ void RawBullet(benchmark::State& aState) {
 }
 BENCHMARK(RawBullet)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
 
-// Prints the usual table, then the bridge's time over raw Bullet's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& aRuns) override {
-        ConsoleReporter::ReportRuns(aRuns);
-        // A single run, or the median of repetitions.
-        for (const Run& run : aRuns) {
-            if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            if (run.run_type == Run::RT_Iteration && run.repetitions > 1) continue;
-            const std::string& name = run.run_name.function_name;
-            if (name == "PhysicsBridge") _bridge = run.GetAdjustedCPUTime();
-            if (name == "RawBullet") _raw = run.GetAdjustedCPUTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (_bridge > 0.0 && _raw > 0.0)
-            std::printf("PhysicsBridge / RawBullet: %.2fx (goal: within 1.15x)\n", _bridge / _raw);
-    }
-
-private:
-    double _bridge = 0.0;
-    double _raw = 0.0;
-};
-
 } // namespace
 
 int main(int aArgc, char** aArgv) {
@@ -678,7 +653,7 @@ int main(int aArgc, char** aArgv) {
         }
     });
     benchmark::Initialize(&aArgc, aArgv);
-    RatioReporter reporter;
+    RatioReporter reporter({{"PhysicsBridge/iterations:2/repeats:5", "RawBullet/iterations:2/repeats:5", " (goal: within 1.15x)"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

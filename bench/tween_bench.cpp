@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/TweenModule.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RatioReporter.h"
 
 namespace {
 
@@ -163,32 +164,12 @@ void BM_TweenModuleUpdate(benchmark::State& aState) {
 }
 BENCHMARK(BM_TweenModuleUpdate);
 
-// The console table, then the tween update's time per frame over the hand-written loop's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& aRuns) override {
-        ConsoleReporter::ReportRuns(aRuns);
-        for (const Run& run : aRuns)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) _cpuTime[run.run_name.function_name] = run.GetAdjustedCPUTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto tween = _cpuTime.find("BM_TweenModuleUpdate");
-        auto loop = _cpuTime.find("BM_HandWrittenLoopBaseline");
-        if (tween == _cpuTime.end() || loop == _cpuTime.end() || loop->second <= 0.0) return;
-        GetOutputStream() << "1,000 tweens per frame: " << tween->second / loop->second << " x the hand-written loop\n";
-    }
-
-private:
-    std::map<std::string, double> _cpuTime;
-};
-
 } // namespace
 
 int main(int aArgc, char** aArgv) {
     Engine::Log::SetConsoleEnabled(false);
     benchmark::Initialize(&aArgc, aArgv);
-    RatioReporter reporter;
+    RatioReporter reporter({{"BM_TweenModuleUpdate", "BM_HandWrittenLoopBaseline", ""}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -22,6 +22,7 @@
 #include "framework/core/ZelLockScope.h"
 #include "framework/core/ZelNode.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RatioReporter.h"
 
 namespace {
 
@@ -179,50 +180,17 @@ void BM_DelayLoop(benchmark::State& aState) {
 }
 BENCHMARK(BM_DelayLoop)->Arg(1000);
 
-// Prints the usual table, then each framework figure as a multiple of its baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // With --benchmark_repetitions the median of the repetitions is taken.
-    void ReportRuns(const std::vector<Run>& aRuns) override {
-        for (const Run& run : aRuns) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (median || (run.run_type == Run::RT_Iteration && !_medians.contains(run.run_name.str())))
-                _times[run.run_name.str()] = run.GetAdjustedRealTime();
-            if (median) _medians.insert(run.run_name.str());
-        }
-        ConsoleReporter::ReportRuns(aRuns);
-    }
-
-    void PrintRatios() const {
-        const std::pair<const char*, const char*> pairs[] = {
-            {"BM_RootExecute/10", "BM_HandLoopExecute/10"},
-            {"BM_RootExecute/100", "BM_HandLoopExecute/100"},
-            {"BM_RootExecute/1000", "BM_HandLoopExecute/1000"},
-            {"BM_NodeListWalk/1000", "BM_PointerLoopWalk/1000"},
-            {"BM_PendingDelayedCalls/1000", "BM_DelayLoop/1000"},
-        };
-        for (const auto& [subject, baseline] : pairs) {
-            auto s = _times.find(subject);
-            auto b = _times.find(baseline);
-            if (s == _times.end() || b == _times.end() || b->second <= 0.0) continue;
-            GetOutputStream() << subject << " / " << baseline << " = " << s->second / b->second << "x\n";
-        }
-    }
-
-private:
-    std::map<std::string, double> _times;
-    std::set<std::string> _medians;
-};
-
 } // namespace
 
 int main(int aArgc, char** aArgv) {
     Engine::Log::SetConsoleEnabled(false);
     benchmark::Initialize(&aArgc, aArgv);
-    RatioReporter reporter;
+    RatioReporter reporter({{"BM_RootExecute/10", "BM_HandLoopExecute/10", " (goal: within 1.2x)"},
+                            {"BM_RootExecute/100", "BM_HandLoopExecute/100", " (goal: within 1.2x)"},
+                            {"BM_RootExecute/1000", "BM_HandLoopExecute/1000", " (goal: within 1.2x)"},
+                            {"BM_NodeListWalk/1000", "BM_PointerLoopWalk/1000", ""},
+                            {"BM_PendingDelayedCalls/1000", "BM_DelayLoop/1000", ""}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
     benchmark::Shutdown();
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "framework/core/ZelEngine.h"
 #include "framework/tasks/ZelTaskManager.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RatioReporter.h"
 
 namespace {
 
@@ -130,37 +131,12 @@ void HandWrittenSequences(benchmark::State& aState) {
 }
 BENCHMARK(HandWrittenSequences);
 
-// Prints the usual table, then the managers' time per frame over the hand-written loop's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& aRuns) override {
-        ConsoleReporter::ReportRuns(aRuns);
-        // A single run, or the mean of repetitions.
-        for (const Run& run : aRuns) {
-            if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
-            const std::string& name = run.run_name.function_name;
-            if (name == "TaskManagers") _managers = run.GetAdjustedCPUTime();
-            if (name == "HandWrittenSequences") _handWritten = run.GetAdjustedCPUTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (_managers > 0.0 && _handWritten > 0.0)
-            std::printf("TaskManagers / HandWrittenSequences: %.2fx\n", _managers / _handWritten);
-    }
-
-private:
-    double _managers = 0.0;
-    double _handWritten = 0.0;
-};
-
 } // namespace
 
 int main(int aArgc, char** aArgv) {
     Engine::Log::SetConsoleEnabled(false);
     benchmark::Initialize(&aArgc, aArgv);
-    RatioReporter reporter;
+    RatioReporter reporter({{"TaskManagers", "HandWrittenSequences", ""}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
