@@ -12,6 +12,7 @@
 #include "game/shell/LevelManager.h"
 #include "game/shell/LevelsPreset.h"
 #include "game/sandbox/SandboxTypes.h"
+#include "game/services/ServiceComponents.h"
 #include "game/ui/widgets/UIButtonTrigger.h"
 
 namespace Velqor {
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
     components.Register<UIButtonTrigger>();
     Engine::DataAssetRegistry::Instance().Register<LevelsPreset>();
     RegisterSandboxTypes();
+    RegisterServiceComponents();
 }
 
 void AddGameAssetRules(Engine::AssetLint& aLint) {

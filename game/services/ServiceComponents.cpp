@@ -1,0 +1,13 @@
+#include "game/services/ServiceComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/services/StatsWrapper.h"
+
+namespace Velqor {
+
+void RegisterServiceComponents() {
+    Engine::ComponentRegistry& components = Engine::ComponentRegistry::Instance();
+    components.Register<StatsWrapper>();
+}
+
+} // namespace Velqor
