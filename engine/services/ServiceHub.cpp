@@ -98,6 +98,8 @@ ServiceHub::ServiceHub(std::filesystem::path aDataFolder, ServiceOptions aOption
     _gameStats = std::make_unique<GameStatsClient>(GameStatsFolder(_dataFolder), settings.gameStats, _clock, device);
     _productStats = std::make_unique<ProductStatsClient>(ProductStatsFolder(_dataFolder), settings.productStats, _clock, device);
     _social = std::make_unique<SocialClient>(settings.social);
+    _remoteConfigs = std::make_unique<RemoteConfigStore>(RemoteConfigFile(_dataFolder), RemoteConfigCache(_dataFolder));
+    _remoteConfigs->Start();
     if (_options.noAnalytics) Log::Info("Analytics off: events are not queued");
     else if (_options.dryRun) Log::Info("Analytics dry run: events are checked and logged, not queued");
 }
@@ -109,6 +111,7 @@ ServiceHub::~ServiceHub() {
 
 void ServiceHub::Update(double aRealDeltaSeconds) {
     _social->Update();
+    _remoteConfigs->Update(aRealDeltaSeconds);
     _sinceFlush += aRealDeltaSeconds;
     if (_sinceFlush >= 1.0) {
         _sinceFlush = 0.0;
@@ -121,6 +124,7 @@ void ServiceHub::SetPaused(bool aPaused) {
     _gameStats->SetPaused(aPaused);
     _productStats->SetPaused(aPaused);
     _social->SetPaused(aPaused);
+    if (!aPaused) _remoteConfigs->Refresh();
 }
 
 void ServiceHub::Close() {

@@ -1,7 +1,7 @@
 #pragma once
 // The service clients of one run, made by the application once the data folder exists and
 // closed after the loop: the two analytics clients, the social client and their settings from
-// "<data>/services.json". The application forwards pause and resume and calls Update once a
+// "<data>/services.json", and the remote configs of "<data>/remote-configs.json". The application forwards pause and resume and calls Update once a
 // frame (social completion, queue flushes). Services is the static access for components, as
 // Prefs is for the preferences.
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 #include "engine/services/GameStatsClient.h"
 #include "engine/services/ProductStatsClient.h"
+#include "engine/services/RemoteConfigStore.h"
 #include "engine/services/ServiceClock.h"
 #include "engine/services/SocialClient.h"
 
@@ -21,6 +22,7 @@ struct ServiceOptions {
     bool noAnalytics = false;  // events are logged by the game, never queued
     bool dryRun = false;       // events are checked and logged, never queued
     bool verbose = false;      // the clients log every event's JSON
+    bool testAds = false;      // the game connects its ads to a local test network
     std::string build = "dev";
 };
 
@@ -44,10 +46,15 @@ public:
 
     static std::filesystem::path GameStatsFolder(const std::filesystem::path& aData) { return aData / "analytics" / "game"; }
     static std::filesystem::path ProductStatsFolder(const std::filesystem::path& aData) { return aData / "analytics" / "product"; }
+    static std::filesystem::path RemoteConfigFile(const std::filesystem::path& aData) { return aData / "remote-configs.json"; }
+    static std::filesystem::path RemoteConfigCache(const std::filesystem::path& aData) {
+        return aData / "services" / "remote-configs.cache.json";
+    }
 
     GameStatsClient& GameStats() { return *_gameStats; }
     ProductStatsClient& ProductStats() { return *_productStats; }
     SocialClient& Social() { return *_social; }
+    RemoteConfigStore& RemoteConfigs() { return *_remoteConfigs; }
     const ServiceOptions& Options() const { return _options; }
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
 
@@ -64,6 +71,7 @@ private:
     std::unique_ptr<GameStatsClient> _gameStats;
     std::unique_ptr<ProductStatsClient> _productStats;
     std::unique_ptr<SocialClient> _social;
+    std::unique_ptr<RemoteConfigStore> _remoteConfigs;
     double _sinceFlush = 0.0;
 };
 
