@@ -41,6 +41,10 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this path");
     cli.add_option("--input-script", options.inputScript, "Play the input timeline in this file instead of the devices");
     cli.add_option("--window", window, "Window size in pixels, WxH");
+    cli.add_flag("--no-analytics", options.noAnalytics, "Queue no analytics events");
+    cli.add_flag("--analytics-dry-run", options.analyticsDryRun, "Check and log analytics events without queueing them");
+    cli.add_flag("--analytics-verbose", options.analyticsVerbose, "Log every analytics event's JSON");
+    cli.add_flag("--test-ads", options.testAds, "Connect the ads to a local test network that shows test ads");
     CLI11_PARSE(cli, argc, argv);
 
     if (!ParseWindowSize(window, options.width, options.height)) {
@@ -51,5 +55,6 @@ int main(int argc, char** argv) {
 
     Velqor::RegisterGameTypes();
     Engine::Application app(options);
+    Engine::Application::InstallQuitSignals();
     return app.Run();
 }

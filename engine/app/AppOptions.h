@@ -17,6 +17,10 @@ struct AppOptions {
     bool resetProgress = false;
     std::string screenshot;            // PNG of the last frame
     std::string inputScript;           // input timeline file played instead of the devices
+    bool noAnalytics = false;          // analytics events are not queued
+    bool analyticsDryRun = false;      // analytics events are checked and logged, not queued
+    bool analyticsVerbose = false;     // every analytics event's JSON in the log
+    bool testAds = false;              // a local test ad network instead of none
     int width = 414;
     int height = 896;
 };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -22,6 +23,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/ServiceHub.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UIModule.h"
 #include "engine/ui/UiResources.h"
@@ -30,6 +32,12 @@ namespace Engine {
 
 namespace {
 constexpr double kHeadlessStep = 1.0 / 60.0;
+
+volatile std::sig_atomic_t quitSignalled = 0;
+
+extern "C" void QuitSignalHandler(int) {
+    quitSignalled = 1;
+}
 
 double Seconds() {
     using Clock = std::chrono::steady_clock;
@@ -45,7 +53,17 @@ Application::~Application() {
     _renderer.reset();
     _world.reset();
     _window.reset();
+    Services::SetCurrent(nullptr);
+    _services.reset();
     Prefs::SetStore(nullptr);
+}
+
+void Application::InstallQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = QuitSignalHandler;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 int Application::Run() {
@@ -63,6 +81,14 @@ int Application::Run() {
         Log::Info("Progress reset");
     }
     if (_options.seed) Random::Seed(*_options.seed);
+
+    ServiceOptions serviceOptions;
+    serviceOptions.noAnalytics = _options.noAnalytics;
+    serviceOptions.dryRun = _options.analyticsDryRun;
+    serviceOptions.verbose = _options.analyticsVerbose;
+    serviceOptions.testAds = _options.testAds;
+    _services = std::make_unique<ServiceHub>(_folders.data, serviceOptions);
+    Services::SetCurrent(_services.get());
 
     _world = std::make_unique<World>();
     _world->MakeCurrent();
@@ -96,6 +122,8 @@ int Application::Run() {
     if (!LoadMainScene()) return 1;
 
     Loop();
+    _services->Close();
+    _preferences->Save();
 
     if (!_options.screenshot.empty()) {
         // The last frame is drawn again into the back buffer and read back before any swap.
@@ -156,7 +184,7 @@ bool Application::LoadMainScene() {
 
 void Application::Loop() {
     double previous = Seconds();
-    for (long long frame = 0; !_quit && (_options.frames <= 0 || frame < _options.frames); ++frame) {
+    for (long long frame = 0; !_quit && !quitSignalled && (_options.frames <= 0 || frame < _options.frames); ++frame) {
         double start = Seconds();
         if (_window) {
             WindowEvents events = _window->PumpEvents();
@@ -165,13 +193,20 @@ void Application::Loop() {
                 IntSize drawable = _window->DrawableSize();
                 _world->SetScreenSize(drawable.width, drawable.height);
             }
-            if (events.focusLost) _world->SetApplicationPaused(true);
-            if (events.focusGained) _world->SetApplicationPaused(false);
+            if (events.focusLost) {
+                _world->SetApplicationPaused(true);
+                _services->SetPaused(true);
+            }
+            if (events.focusGained) {
+                _services->SetPaused(false);
+                _world->SetApplicationPaused(false);
+            }
         }
         if (_beforeFrame) _beforeFrame(*_world);
         double delta = _options.headless ? kHeadlessStep : start - previous;
         previous = start;
         _world->Frame(delta);
+        _services->Update(delta);
         if (_renderer && !_options.headless) {
             _renderer->Collect(*_world, _window->DrawableSize());
             _renderer->Draw();

@@ -14,6 +14,7 @@ class InputModule;
 class Preferences;
 class SceneManager;
 class SceneRenderer;
+class ServiceHub;
 class Window;
 
 class Application {
@@ -32,6 +33,8 @@ public:
     // Returns the process exit status.
     int Run();
     void RequestQuit() { _quit = true; }
+    // SIGINT and SIGTERM end the loop as a quit does, so queues are flushed and preferences saved.
+    static void InstallQuitSignals();
 
     World& GetWorld() { return *_world; }
     const DataFolders& Folders() const { return _folders; }
@@ -49,6 +52,7 @@ private:
     SetupDelegate _setup;
     FrameDelegate _beforeFrame;
     std::unique_ptr<Preferences> _preferences;
+    std::unique_ptr<ServiceHub> _services;  // outlives the world's components that use it
     std::unique_ptr<World> _world;
     SceneManager* _scenes = nullptr;  // a module of the world
     InputModule* _input = nullptr;    // a module of the world
