@@ -45,8 +45,11 @@ bool ReadRecord(std::string_view aLine, QueuedRecord& aOut) {
     if (seq == value.end() || !seq->is_number_integer() || queuedAt == value.end() || !queuedAt->is_number_integer() ||
         attempts == value.end() || !attempts->is_number_integer() || event == value.end() || !event->is_object())
         return false;
+    // Numbers this queue can have written: not negative, and exact in any JSON reader (2^53).
+    constexpr std::int64_t kLargest = std::int64_t{1} << 53;
     aOut.seq = seq->get<std::int64_t>();
     aOut.queuedAt = queuedAt->get<std::int64_t>();
+    if (aOut.seq < 0 || aOut.seq >= kLargest || aOut.queuedAt < 0 || aOut.queuedAt >= kLargest) return false;
     std::int64_t tries = attempts->get<std::int64_t>();
     if (tries < 0 || tries > 1000000) return false;
     aOut.attempts = static_cast<int>(tries);
@@ -220,7 +223,7 @@ void EventQueue::DropOverBounds(std::size_t aIncomingBytes) {
     const std::int64_t now = _clock.unixMilliseconds();
     std::size_t agedOut = 0;
     std::size_t overflow = 0;
-    while (!_records.empty() && now - _records.front().queuedAt > _limits.maxAgeMilliseconds) {
+    while (!_records.empty() && _records.front().queuedAt < now - _limits.maxAgeMilliseconds) {
         _bytes -= std::min(_bytes, _records.front().Line().size() + 1);
         _records.pop_front();
         ++agedOut;
