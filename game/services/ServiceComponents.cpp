@@ -1,6 +1,7 @@
 #include "game/services/ServiceComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/services/RemoteConfig.h"
 #include "game/services/StatsWrapper.h"
 
 namespace Velqor {
@@ -8,6 +9,7 @@ namespace Velqor {
 void RegisterServiceComponents() {
     Engine::ComponentRegistry& components = Engine::ComponentRegistry::Instance();
     components.Register<StatsWrapper>();
+    components.Register<RemoteConfig>();
 }
 
 } // namespace Velqor
