@@ -11,6 +11,8 @@
 #include "game/shell/LevelLoader.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/LevelsPreset.h"
+#include "game/race/RaceLint.h"
+#include "game/race/RaceTypes.h"
 #include "game/sandbox/SandboxTypes.h"
 #include "game/services/ServiceComponents.h"
 #include "game/ui/widgets/UIButtonTrigger.h"
@@ -26,11 +28,13 @@ void RegisterGameTypes() {
     components.Register<LevelManager>();
     components.Register<UIButtonTrigger>();
     Engine::DataAssetRegistry::Instance().Register<LevelsPreset>();
+    RegisterRaceTypes();
     RegisterSandboxTypes();
     RegisterServiceComponents();
 }
 
 void AddGameAssetRules(Engine::AssetLint& aLint) {
+    AddRaceAssetRules(aLint);
     aLint.AddRule([](Engine::Resources& aResources, const std::filesystem::path& aAssets) {
         std::vector<std::string> problems;
         std::string problem;
