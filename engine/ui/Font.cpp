@@ -36,10 +36,10 @@ struct CodepointRange {
 };
 
 // What labels may show: Latin letters, punctuation and the symbols a game screen uses (arrows,
-// stars, shapes, hearts, checks). Code points the font lacks are left out.
+// circular arrows for restart buttons, stars, shapes, hearts, checks). Code points the font lacks are left out.
 constexpr CodepointRange kBakedRanges[] = {
     {0x0020, 0x007E}, {0x00A0, 0x017F}, {0x2010, 0x2027}, {0x2030, 0x203A}, {0x20AC, 0x20AC},
-    {0x2190, 0x2195}, {0x2212, 0x2212}, {0x25A0, 0x25A1}, {0x25B2, 0x25B2}, {0x25BA, 0x25BA},
+    {0x2190, 0x2195}, {0x21BA, 0x21BB}, {0x2212, 0x2212}, {0x25A0, 0x25A1}, {0x25B2, 0x25B2}, {0x25BA, 0x25BA},
     {0x25BC, 0x25BC}, {0x25C4, 0x25C4}, {0x25C6, 0x25C6}, {0x25CB, 0x25CB}, {0x25CF, 0x25CF},
     {0x2605, 0x2606}, {0x2665, 0x2665}, {0x266A, 0x266A}, {0x2713, 0x2718}, {0x2764, 0x2764},
     {0xFFFD, 0xFFFD},
@@ -187,6 +187,13 @@ std::string Font::DefaultPath() {
 }
 
 std::unique_ptr<Font> Font::LoadDefault() { return Load(DefaultPath()); }
+
+std::string Font::BoldPath() {
+    const char* setting = std::getenv("VELQOR_BOLD_FONT");
+    return setting != nullptr && *setting != '\0' ? setting : kBoldPath;
+}
+
+std::unique_ptr<Font> Font::LoadBold() { return Load(BoldPath()); }
 
 std::unique_ptr<Font> Font::Load(const std::string& aPath) {
     auto fail = [&](std::string_view aReason) {

@@ -15,6 +15,9 @@ namespace Engine {
 
 enum class TextAlignment { Left, Center, Right };
 
+// The typefaces the UI offers: labels pick one by name.
+enum class FontFace { Regular, Bold };
+
 // One glyph placed by a layout: its rectangle relative to the text's origin (the top-left of the
 // first line, y growing upwards as everywhere in the UI) and its uv rectangle on the font's page
 // (x, y its top-left: see UiQuadUvs).
@@ -47,6 +50,10 @@ public:
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     // The file LoadDefault reads.
     static std::string DefaultPath();
+    // The bold face of the same family, or the file named by VELQOR_BOLD_FONT.
+    static std::unique_ptr<Font> LoadBold();
+    static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static std::string BoldPath();
 
     // Lays out UTF-8 text at aFontSize UI units per line; lines break at '\n', and at spaces
     // when aMaxWidth > 0 (a word wider than aMaxWidth alone breaks between its characters).

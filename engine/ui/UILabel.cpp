@@ -15,7 +15,10 @@ void UILabel::Fields(FieldList<UILabel>& aFields) {
         .Add("text", &UILabel::_text)
         .Add("fontSize", &UILabel::_fontSize)
         .Add("alignment", &UILabel::_alignment)
-        .Add("overflow", &UILabel::_overflow);
+        .Add("overflow", &UILabel::_overflow)
+        .Add("fontFace", &UILabel::_fontFace)
+        .Add("shadowColor", &UILabel::_shadowColor)
+        .Add("shadowOffset", &UILabel::_shadowOffset);
 }
 
 void UILabel::SetText(std::string aText) {
@@ -33,6 +36,11 @@ void UILabel::SetOverflow(UILabelOverflow aOverflow) {
     UpdateContentSize();
 }
 
+void UILabel::SetFace(FontFace aFace) {
+    _fontFace = aFace;
+    UpdateContentSize();
+}
+
 void UILabel::OnCreate() {
     _fontSize = std::max(_fontSize, 1);
     UIWidget::OnCreate();
@@ -45,7 +53,7 @@ float UILabel::WrapWidth() const {
 
 const TextLayout* UILabel::Layout() {
     const auto* resources = IsAttached() ? GetWorld().GetModule<UiResources>() : nullptr;
-    return Layout(resources ? resources->DefaultFont() : nullptr);
+    return Layout(resources ? resources->FontOf(_fontFace) : nullptr);
 }
 
 const TextLayout* UILabel::Layout(const Font* aFont) {
@@ -73,7 +81,8 @@ void UILabel::UpdateContentSize() {
 }
 
 void UILabel::AppendGeometry(const UiGeometryContext& aContext, UiDrawList& aOut) {
-    const TextLayout* layout = Layout(aContext.font);
+    const Font* font = _fontFace == FontFace::Bold ? aContext.boldFont : aContext.font;
+    const TextLayout* layout = Layout(font);
     if (!layout || layout->glyphs.empty()) return;
     const Rect r = LocalRect();
     float wrap = WrapWidth();
@@ -95,13 +104,22 @@ void UILabel::AppendGeometry(const UiGeometryContext& aContext, UiDrawList& aOut
     Vector2 origin = UiToPixels(aContext.toPixels, {left, top});
     Matrix4x4 toPixels =
         Matrix4x4::Translate({std::round(origin.x) - origin.x, std::round(origin.y) - origin.y, 0.0f}) * aContext.toPixels;
-    Color32 color = Color32::From(aContext.color);
-    for (const PlacedGlyph& glyph : layout->glyphs) {
-        Rect local{left + glyph.rect.x * scale, top + glyph.rect.y * scale, glyph.rect.width * scale,
-                   glyph.rect.height * scale};
-        if (clamp && local.Center().y < r.YMin()) continue;
-        AddUiRect(aOut, aContext.font->Texture(), toPixels, local, glyph.uv, color);
+    auto addGlyphs = [&](Vector2 aOffset, Color32 aColor) {
+        for (const PlacedGlyph& glyph : layout->glyphs) {
+            Rect local{left + glyph.rect.x * scale, top + glyph.rect.y * scale, glyph.rect.width * scale,
+                       glyph.rect.height * scale};
+            if (clamp && local.Center().y < r.YMin()) continue;
+            local.x += aOffset.x;
+            local.y += aOffset.y;
+            AddUiRect(aOut, font->Texture(), toPixels, local, glyph.uv, aColor);
+        }
+    };
+    if (_shadowColor.a > 0.0f) {
+        Engine::Color shadow = _shadowColor;
+        shadow.a *= aContext.color.a;
+        addGlyphs(_shadowOffset, Color32::From(shadow));
     }
+    addGlyphs({0.0f, 0.0f}, Color32::From(aContext.color));
 }
 
 } // namespace Engine

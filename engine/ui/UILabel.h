@@ -1,7 +1,8 @@
 #pragma once
-// A widget showing plain text in the UI font at a size in UI units per line, aligned left, centred
-// or right within the widget and centred vertically. The overflow mode says what happens when the
-// text does not fit.
+// A widget showing plain text in one of the UI's faces at a size in UI units per line, aligned left,
+// centred or right within the widget and centred vertically. The overflow mode says what happens
+// when the text does not fit. A shadow (the same glyphs in another colour, offset and drawn first)
+// keeps text readable over a busy background.
 #include <string>
 
 #include "engine/scene/FieldCodec.h"
@@ -32,6 +33,12 @@ struct EnumNames<TextAlignment> {
         {{TextAlignment::Left, "Left"}, {TextAlignment::Center, "Center"}, {TextAlignment::Right, "Right"}}};
 };
 
+template <>
+struct EnumNames<FontFace> {
+    static constexpr std::array<std::pair<FontFace, std::string_view>, 2> entries{
+        {{FontFace::Regular, "Regular"}, {FontFace::Bold, "Bold"}}};
+};
+
 class UILabel : public UIWidget {
 public:
     static void Fields(FieldList<UILabel>& aFields);
@@ -45,9 +52,17 @@ public:
     void SetAlignment(TextAlignment aAlignment) { _alignment = aAlignment; }
     UILabelOverflow Overflow() const { return _overflow; }
     void SetOverflow(UILabelOverflow aOverflow);
+    FontFace Face() const { return _fontFace; }
+    void SetFace(FontFace aFace);
+    // The shadow's colour (its alpha times the label's; 0, the default, draws none) and its offset
+    // in UI units (right and up are positive).
+    Engine::Color ShadowColor() const { return _shadowColor; }
+    void SetShadowColor(Engine::Color aColor) { _shadowColor = aColor; }
+    Vector2 ShadowOffset() const { return _shadowOffset; }
+    void SetShadowOffset(Vector2 aOffset) { _shadowOffset = aOffset; }
 
-    // The text laid out in the world's UI font (null without one), refreshed when anything it
-    // depends on changed.
+    // The text laid out in the world's font of the label's face (null without one), refreshed when
+    // anything it depends on changed.
     const TextLayout* Layout();
 
     void AppendGeometry(const UiGeometryContext& aContext, UiDrawList& aOut) override;
@@ -64,6 +79,9 @@ private:
     int _fontSize = 40;
     TextAlignment _alignment = TextAlignment::Center;
     UILabelOverflow _overflow = UILabelOverflow::ShrinkContent;
+    FontFace _fontFace = FontFace::Regular;
+    Engine::Color _shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
+    Vector2 _shadowOffset{0.0f, -4.0f};
 
     // The last layout and what it was made from.
     TextLayout _layout;

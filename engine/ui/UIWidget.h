@@ -33,7 +33,8 @@ struct UiGeometryContext {
     Matrix4x4 toPixels;  // the widget's own space to screen pixels (origin bottom-left)
     Color color;         // the widget's colour with its effective alpha, not yet clamped
     const SpriteAtlas* atlas = nullptr;
-    const Font* font = nullptr;
+    const Font* font = nullptr;      // the regular face
+    const Font* boldFont = nullptr;  // the bold face
 };
 
 class UIWidget : public Behaviour {

@@ -19,6 +19,7 @@ void UiDrawCollector::Collect(World& aWorld, IntSize aViewport, UiDrawList& aOut
     UiGeometryContext context;
     context.atlas = resources ? resources->Atlas() : nullptr;
     context.font = resources ? resources->DefaultFont() : nullptr;
+    context.boldFont = resources ? resources->BoldFont() : nullptr;
     for (UIRoot* root : module->Roots()) {
         // Root space to pixels: scaled by pixels per unit about the screen centre.
         float scale = static_cast<float>(aViewport.height) / static_cast<float>(root->ActiveHeight());

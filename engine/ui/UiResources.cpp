@@ -15,12 +15,17 @@ std::vector<std::string> UiResources::Load(const std::string& aAtlasDescriptionP
         _font = Font::LoadDefault();
         if (!_font) errors.push_back("Font '" + Font::DefaultPath() + "' could not be loaded");
     }
+    if (!_boldFont) {
+        _boldFont = Font::LoadBold();
+        if (!_boldFont) errors.push_back("Font '" + Font::BoldPath() + "' could not be loaded");
+    }
     return errors;
 }
 
 void UiResources::UploadTextures(const TextureUpload& aUpload) {
     if (_atlas && _atlas->Texture() == 0) _atlas->SetTexture(aUpload(_atlas->Page()));
     if (_font && _font->Texture() == 0) _font->SetTexture(aUpload(_font->Page()));
+    if (_boldFont && _boldFont->Texture() == 0) _boldFont->SetTexture(aUpload(_boldFont->Page()));
 }
 
 } // namespace Engine

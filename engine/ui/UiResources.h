@@ -1,5 +1,6 @@
 #pragma once
-// The world's UI atlas and font, loaded once and shared by every widget.
+// The world's UI atlas and fonts (the regular and the bold face), loaded once and shared by every
+// widget.
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,12 +17,15 @@ public:
     // The atlas description under the resources folder.
     static constexpr const char* kAtlasResource = "UI/Atlas.json";
 
-    // Loads the atlas description and the default font, each once: a part that loaded is kept
+    // Loads the atlas description and the two fonts, each once: a part that loaded is kept
     // by later calls, a part that failed is tried again. Errors are returned and logged.
     std::vector<std::string> Load(const std::string& aAtlasDescriptionPath);
 
     const SpriteAtlas* Atlas() const { return _atlas.get(); }
     const Font* DefaultFont() const { return _font.get(); }
+    const Font* BoldFont() const { return _boldFont.get(); }
+    // The font of a face; null when it is not loaded.
+    const Font* FontOf(FontFace aFace) const { return aFace == FontFace::Bold ? BoldFont() : DefaultFont(); }
 
     // Hands each page without a texture to aUpload, which returns its texture id (0 when it
     // failed: the page is offered again next time). The widget renderer calls this before the
@@ -32,6 +36,7 @@ public:
 private:
     std::unique_ptr<SpriteAtlas> _atlas;
     std::unique_ptr<Font> _font;
+    std::unique_ptr<Font> _boldFont;
 };
 
 } // namespace Engine

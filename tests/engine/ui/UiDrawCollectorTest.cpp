@@ -22,6 +22,7 @@ namespace {
 
 constexpr UiTextureId kAtlasTexture = 7;
 constexpr UiTextureId kFontTexture = 8;
+constexpr UiTextureId kBoldTexture = 9;
 
 // A 414 x 896 pixel screen under a root 1792 units tall (a unit is half a pixel), with an atlas of
 // one 16-pixel square sprite "Box" whose slicing borders are 4 pixels.
@@ -37,8 +38,11 @@ protected:
             << R"({"sprites": [{"name": "Box", "shape": "square", "size": [16, 16], "border": [4, 4, 4, 4]}]})";
         auto& resources = world.AddModule<UiResources>();
         EXPECT_TRUE(resources.Load((folder / "Atlas.json").string()).empty());
-        int uploads = 0;  // the atlas page comes first, then the font's
-        resources.UploadTextures([&](const UiTexturePage&) { return ++uploads == 1 ? kAtlasTexture : kFontTexture; });
+        int uploads = 0;  // the atlas page comes first, then the regular font's, then the bold one's
+        resources.UploadTextures([&](const UiTexturePage&) {
+            ++uploads;
+            return uploads == 1 ? kAtlasTexture : uploads == 2 ? kFontTexture : kBoldTexture;
+        });
     }
     ~UiDrawCollectorTest() override {
         std::error_code ignored;
@@ -256,6 +260,56 @@ TEST_F(UiDrawCollectorTest, ShrinkContentScalesLongTextIntoTheBox) {
     }
     EXPECT_LE(right - left, 50.0f + 1.0f) << "100 units are 50 pixels";
     EXPECT_EQ(label->Width(), 100) << "the box keeps its size";
+}
+
+TEST_F(UiDrawCollectorTest, ALabelShadowDrawsTheGlyphsOffsetInItsColourBeforeTheText) {
+    auto* label = world.CreateGameObject("Label", &rootObject.GetTransform()).AddComponent<UILabel>();
+    label->SetDimensions(300, 60);
+    label->SetText("Go");
+    label->SetColor({1.0f, 1.0f, 1.0f, 0.8f});
+    Collect();
+    ASSERT_EQ(QuadCount(), 2u) << "no shadow by default";
+    std::vector<Vector2> plain{Corner(0, 0), Corner(1, 0)};
+
+    label->SetShadowColor({0.0f, 0.0f, 0.2f, 0.5f});
+    label->SetShadowOffset({4.0f, -6.0f});
+    Collect();
+    ASSERT_EQ(QuadCount(), 4u);
+    for (std::size_t q = 0; q < 2; ++q) {
+        // 4 and -6 units are 2 and -3 pixels.
+        EXPECT_NEAR(Corner(q, 0).x, plain[q].x + 2.0f, 1e-3f);
+        EXPECT_NEAR(Corner(q, 0).y, plain[q].y - 3.0f, 1e-3f);
+        Color32 shadow = list.Vertices()[q * 4].color;
+        EXPECT_EQ(shadow.b, 51);
+        EXPECT_EQ(shadow.a, 102) << "the shadow's alpha times the label's";
+        EXPECT_EQ(Corner(q + 2, 0), plain[q]) << "the text itself stays in place, drawn after its shadow";
+        EXPECT_EQ(list.Vertices()[(q + 2) * 4].color.a, 204);
+    }
+    label->SetAlpha(0.0f);
+    Collect();
+    EXPECT_EQ(QuadCount(), 0u) << "a faded label takes its shadow with it";
+}
+
+TEST_F(UiDrawCollectorTest, ABoldLabelDrawsFromTheBoldFontsPage) {
+    auto* regular = world.CreateGameObject("Regular", &rootObject.GetTransform()).AddComponent<UILabel>();
+    auto* bold = world.CreateGameObject("Bold", &rootObject.GetTransform()).AddComponent<UILabel>();
+    for (UILabel* label : {regular, bold}) {
+        label->SetOverflow(UILabelOverflow::ResizeFreely);
+        label->SetText("LEVEL");
+    }
+    bold->SetFace(FontFace::Bold);
+    EXPECT_GT(bold->Width(), regular->Width()) << "the bold face is wider and the label resized to it";
+    Collect();
+    ASSERT_EQ(list.Batches().size(), 2u);
+    EXPECT_EQ(list.Batches()[0].texture, kFontTexture);
+    EXPECT_EQ(list.Batches()[1].texture, kBoldTexture);
+}
+
+TEST(FontGlyphsTest, RestartArrowsAreBaked) {
+    std::unique_ptr<Font> font = Font::Load(Font::kDefaultPath);
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->HasGlyph(0x21BA));
+    EXPECT_TRUE(font->HasGlyph(0x21BB));
 }
 
 } // namespace

@@ -11,13 +11,18 @@ namespace {
 
 constexpr const char* kGameAtlas = VELQOR_SOURCE_DIR "/assets/resources/UI/Atlas.json";
 
-TEST(UiResourcesTest, LoadsTheAtlasAndTheFontOnceAndHandsEachPageOverForUploadOnce) {
+TEST(UiResourcesTest, LoadsTheAtlasAndTheFontsOnceAndHandsEachPageOverForUploadOnce) {
     UiResources resources;
     EXPECT_TRUE(resources.Load(kGameAtlas).empty());
     const SpriteAtlas* atlas = resources.Atlas();
     const Font* font = resources.DefaultFont();
+    const Font* bold = resources.BoldFont();
     ASSERT_NE(atlas, nullptr);
     ASSERT_NE(font, nullptr);
+    ASSERT_NE(bold, nullptr);
+    EXPECT_NE(bold, font);
+    EXPECT_EQ(resources.FontOf(FontFace::Regular), font);
+    EXPECT_EQ(resources.FontOf(FontFace::Bold), bold);
     EXPECT_TRUE(resources.Load("/nowhere/Atlas.json").empty()) << "already loaded: nothing is read again";
     EXPECT_EQ(resources.Atlas(), atlas);
     EXPECT_EQ(resources.DefaultFont(), font);
@@ -30,14 +35,15 @@ TEST(UiResourcesTest, LoadsTheAtlasAndTheFontOnceAndHandsEachPageOverForUploadOn
         return next++;
     };
     resources.UploadTextures(upload);
-    EXPECT_EQ(offered, (std::vector{UiTextureKind::Image, UiTextureKind::DistanceField}));
+    EXPECT_EQ(offered, (std::vector{UiTextureKind::Image, UiTextureKind::DistanceField, UiTextureKind::DistanceField}));
     EXPECT_EQ(atlas->Texture(), 0);
     EXPECT_EQ(font->Texture(), 1);
+    EXPECT_EQ(bold->Texture(), 2);
     resources.UploadTextures(upload);
-    EXPECT_EQ(offered.size(), 3u) << "only the atlas again";
-    EXPECT_EQ(atlas->Texture(), 2);
+    EXPECT_EQ(offered.size(), 4u) << "only the atlas again";
+    EXPECT_EQ(atlas->Texture(), 3);
     resources.UploadTextures(upload);
-    EXPECT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered.size(), 4u);
 }
 
 TEST(UiResourcesTest, ABrokenAtlasIsReportedAndTriedAgainOnTheNextLoad) {
