@@ -14,16 +14,16 @@ public:
 
     // Instantiates the template at aPrefabPath (under aParent, taking its local values there) and
     // returns the T on the new root, else the first T among its active descendants; null when
-    // nothing was created or no such component is there.
+    // nothing was created or no such component is there. The copy is parented before its creation
+    // hooks run, so they see the final tree.
     template <class T>
     static T* Create(const std::string& aPrefabPath, Engine::Transform* aParent = nullptr) {
         std::shared_ptr<Engine::Template> prefab = Engine::Resources::Load(aPrefabPath);
-        Engine::GameObject* created = prefab ? Engine::Instantiate(*prefab) : nullptr;
+        Engine::GameObject* created = prefab ? Engine::Instantiate(*prefab, aParent, false) : nullptr;
         if (!created) {
             Zelkit::Core::Z::Assert(true, "Can't create `" + aPrefabPath + "` prefab.");
             return nullptr;
         }
-        if (aParent) created->GetTransform().SetParent(aParent, false);
         if (T* onRoot = created->GetComponent<T>()) return onRoot;
         return created->GetComponentInChildren<T>(false);
     }
