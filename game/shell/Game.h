@@ -3,14 +3,19 @@
 // container and calls Configure; every frame and physics step it drives the framework's engine,
 // which is the game's main loop.
 #include "engine/core/ObjectRef.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/UIRoot.h"
 #include "framework/inject/ZelAbstractBootstrapper.h"
 #include "game/shell/LevelManager.h"
+#include "game/states/StateManager.h"
 
 namespace Velqor {
 
 class Game : public Zelkit::Inject::ZelAbstractBootstrapper {
 public:
-    // Registers the game itself and fills its references (the start-up flow extends this).
+    // Registers the shared objects the screens and the race inject: the game, the UI root and
+    // camera, the level manager, the state manager and the resize handler. A missing one is
+    // reported by name and skips only its own registration.
     void Configure(Zelkit::Inject::IInjectContainer& aContainer) override;
 
     void OnUpdate() override;
@@ -18,9 +23,15 @@ public:
 
     Velqor::LevelManager* LevelManager() const { return _levelManager.Get(); }
     void SetLevelManager(Velqor::LevelManager* aLevelManager) { _levelManager.Reset(aLevelManager); }
+    Engine::UIRoot* UiRoot() const { return _uiRoot.Get(); }
+    Engine::UICamera* UiCamera() const { return _uiCamera.Get(); }
+    ::StateManager* StateManager() const { return _stateManager.Get(); }
 
 private:
     Engine::ObjectRef<Velqor::LevelManager> _levelManager;
+    Engine::ObjectRef<Engine::UIRoot> _uiRoot;
+    Engine::ObjectRef<Engine::UICamera> _uiCamera;
+    Engine::ObjectRef<::StateManager> _stateManager;
 };
 
 } // namespace Velqor
