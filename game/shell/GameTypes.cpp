@@ -7,6 +7,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/CoreComponents.h"
+#include "game/levels/LevelAssetRules.h"
 #include "game/shell/Game.h"
 #include "game/shell/LevelLoader.h"
 #include "game/shell/LevelManager.h"
@@ -15,6 +16,9 @@
 #include "game/race/RaceTypes.h"
 #include "game/sandbox/SandboxTypes.h"
 #include "game/services/ServiceComponents.h"
+#include "game/cameras/CameraManager.h"
+#include "game/states/StateManager.h"
+#include "game/ui/Resize/ResizeScreenHandler.h"
 #include "game/ui/widgets/UIButtonTrigger.h"
 
 namespace Velqor {
@@ -27,6 +31,9 @@ void RegisterGameTypes() {
     components.Register<LevelLoader>();
     components.Register<LevelManager>();
     components.Register<UIButtonTrigger>();
+    components.Register<StateManager>();
+    components.Register<CameraManager>();
+    components.Register<ResizeScreenHandler>();
     Engine::DataAssetRegistry::Instance().Register<LevelsPreset>();
     RegisterRaceTypes();
     RegisterSandboxTypes();
@@ -56,6 +63,7 @@ void AddGameAssetRules(Engine::AssetLint& aLint) {
         if (!anyRandom) problems.push_back(file + ": (file): levels: no level is allowed for random selection");
         return problems;
     });
+    AddLevelAssetRules(aLint);
 }
 
 } // namespace Velqor
