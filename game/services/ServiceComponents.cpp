@@ -1,6 +1,7 @@
 #include "game/services/ServiceComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/services/AdWrapper.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/StatsWrapper.h"
 
@@ -10,6 +11,7 @@ void RegisterServiceComponents() {
     Engine::ComponentRegistry& components = Engine::ComponentRegistry::Instance();
     components.Register<StatsWrapper>();
     components.Register<RemoteConfig>();
+    components.Register<AdWrapper>();
 }
 
 } // namespace Velqor
