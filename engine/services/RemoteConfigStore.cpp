@@ -1,5 +1,6 @@
 #include "engine/services/RemoteConfigStore.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -174,9 +175,10 @@ void RemoteConfigStore::Notify() {
     _notifyPending = false;
     // A copy: a listener may add or remove listeners.
     std::vector<std::pair<int, UpdateDelegate>> listeners = _listeners;
-    for (const auto& [id, listener] : listeners) {
+    for (const auto& entry : listeners) {
+        const int id = entry.first;
         bool stillThere = std::any_of(_listeners.begin(), _listeners.end(), [id](const auto& aEntry) { return aEntry.first == id; });
-        if (stillThere && listener) listener();
+        if (stillThere && entry.second) entry.second();
     }
 }
 
