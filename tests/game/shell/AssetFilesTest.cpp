@@ -55,10 +55,10 @@ TEST_F(AssetFilesTest, BrokenCopyIsReportedWithItsPathAndField) {
 }
 
 TEST_F(AssetFilesTest, LevelsPresetMustNameScenesAndAllowARandomLevel) {
-    Replace("resources/LevelsPreset.json", R"("sceneName": "Level2", "isAllowForRandomSelection": true)",
-            R"("sceneName": "Level9", "isAllowForRandomSelection": false)");
-    Replace("resources/LevelsPreset.json", R"("sceneName": "Level1", "isAllowForRandomSelection": true)",
-            R"("sceneName": "Level1", "isAllowForRandomSelection": false)");
+    // A preset of its own, so that the case does not depend on how many levels ship.
+    std::ofstream(copy / "resources" / "LevelsPreset.json") << R"({"type": "LevelsPreset", "levels": [
+        {"sceneName": "Level1", "isAllowForRandomSelection": false},
+        {"sceneName": "Level9", "isAllowForRandomSelection": false}]})";
     auto problems = Lint();
     ASSERT_EQ(problems.size(), 2u) << problems[0];
     EXPECT_NE(problems[0].find("LevelsPreset.json: (file): levels[1].sceneName: no scene named \"Level9\""), std::string::npos) << problems[0];
