@@ -33,8 +33,9 @@ void EnemyController::OnStart() {
 }
 
 void EnemyController::SetPath(Engine::PathComponent* aPath) {
-    if (ModelRandomizer* randomizer = modelRandomizer.Get()) charAnim.Reset(randomizer->SpawnEnemy());
-    else _report.Warn("modelRandomizer", GetGameObject().Name() + ": EnemyController: modelRandomizer is not set", this);
+    if (ModelRandomizer* randomizer = modelRandomizer.Get()) {
+        if (Engine::Animator* spawned = randomizer->SpawnEnemy()) charAnim.Reset(spawned);
+    } else _report.Warn("modelRandomizer", GetGameObject().Name() + ": EnemyController: modelRandomizer is not set", this);
     CharControllerBase::SetPath(aPath);
     if (auto* move = dynamic_cast<EnemyMovement*>(movement.Get())) move->AddWaypoints();
 }

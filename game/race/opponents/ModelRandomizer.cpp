@@ -16,12 +16,12 @@ Engine::Animator* ModelRandomizer::SpawnEnemy() {
     Engine::Transform* current = holder.ChildCount() > 0 ? holder.GetChild(0) : nullptr;
     if (enemyVariants.empty()) {
         _report.Warn("enemyVariants", GetGameObject().Name() + ": ModelRandomizer: enemyVariants is empty, the model stays", this);
-        return current ? current->GetGameObject().GetComponentInChildren<Engine::Animator>() : nullptr;
+        return nullptr;
     }
     const Engine::AssetRef<Engine::Template>& variant = enemyVariants[Engine::Random::Range(0, static_cast<int>(enemyVariants.size()))];
     if (!variant) {
         _report.Warn("variant", GetGameObject().Name() + ": ModelRandomizer: an entry of enemyVariants is not set", this);
-        return current ? current->GetGameObject().GetComponentInChildren<Engine::Animator>() : nullptr;
+        return nullptr;
     }
     // The old model is gone at the end of the frame; the new one is the last child until then.
     if (current) GetWorld().Destroy(&current->GetGameObject());

@@ -24,8 +24,7 @@ public:
     static void Fields(Engine::FieldList<ModelRandomizer>& aFields);
 
     // Destroys the current model (this object's first child), makes a random variant this object's
-    // child and returns its animator. With no variants the current model stays: its animator is
-    // returned (null when there is none).
+    // child and returns its animator. Null (the current model stays) without variants.
     Engine::Animator* SpawnEnemy();
 
 private:

@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/path/PathComponent.h"
+#include "engine/path/PathFollower.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/FieldList.h"
 #include "game/race/movement/PlayerMovement.h"
@@ -15,7 +17,12 @@ void HoopController::Fields(Engine::FieldList<HoopController>& aFields) {
         .Add("hoop", &HoopController::hoop);
 }
 
-void HoopController::OnCreate() { ReadStage(); }
+void HoopController::OnCreate() {
+    // The road width only: hoops keep the distance along the path they were authored at.
+    if (!ReadStage()) return;
+    Engine::PathFollower* follower = followerRef.Get();
+    if (follower && !follower->pathCreator) follower->pathCreator.Reset(pathRef.Get());
+}
 
 void HoopController::OnStart() {
     int lane = RandomChildIndex(GetTransform());

@@ -174,6 +174,8 @@ TEST_F(MovementTest, AHeldBoardFollowsACurvedClimbingRoadAndLandsAfterAJump) {
     worstHeight = 0.0f;
     measure();
     EXPECT_LT(worstHeight, 0.6f) << "and rides on on the surface";
+    // The jump's forward push has a sideways part on a bend; the board lands within the road.
+    EXPECT_LT(std::abs(player.movementObject->GetTransform().LocalPosition().x), 6.0f);
 }
 
 } // namespace

@@ -4,11 +4,16 @@
 // (root with follower and controller; movement object with the board's body; a small ragdoll).
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -34,6 +39,30 @@
 namespace RaceTesting {
 
 using namespace Engine;
+
+// A scratch resources folder holding the game's animator controllers, removed at the end.
+class ScratchResources {
+public:
+    ScratchResources() {
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "race-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a scratch folder";
+        _path = pattern;
+        std::filesystem::copy(std::filesystem::path(VELQOR_SOURCE_DIR) / "assets/resources/Animators", _path / "Animators",
+                              std::filesystem::copy_options::recursive);
+    }
+    ~ScratchResources() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    void Write(const std::string& aRelative, const std::string& aText) const {
+        std::filesystem::create_directories((_path / aRelative).parent_path());
+        std::ofstream(_path / aRelative, std::ios::binary) << aText;
+    }
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
 using GameStates = StateManager::GameStates;
 
 struct Rider {
@@ -56,9 +85,10 @@ protected:
           input(world.AddModule<InputModule>()),
           script(input.SetSource(std::make_unique<ScriptedInputSource>())) {
         Velqor::RegisterGameTypes();
+        Log::SetConsoleEnabled(false);
         Zelkit::Core::ZelEngine::Reset();
         world.MakeCurrent();
-        world.AddModule<Resources>(world, std::string(VELQOR_SOURCE_DIR) + "/assets/resources");
+        resources = &world.AddModule<Resources>(world, scratch.Path());
         world.Settings().SetLayerName(8, "Dead");
         GameObject& game = world.CreateGameObject("StateManager");
         states = game.AddComponent<StateManager>();
@@ -69,6 +99,7 @@ protected:
         Zelkit::Core::ZelEngine::Reset();
         EXPECT_EQ(StateManager::OnGameStateChange.Count(), 0u) << "every listener left with its object";
         StateManager::OnGameStateChange.Clear();
+        Log::SetConsoleEnabled(true);
     }
 
     std::vector<GameObject*> Roots() {
@@ -98,11 +129,19 @@ protected:
     }
     PathComponent& StraightRoad(float aLength = 400.0f) { return Road({{0, 0, 0}, {0, 0, aLength / 2}, {0, 0, aLength}}); }
 
-    // A rider under aParent: the player's layout, or an opponent's (tag "Enemy", EnemyMovement).
+    // The container riders go in by default: the first one made is sibling 0, in the middle lane.
+    Transform& Riders() {
+        if (!_riders) _riders = &Make("Riders");
+        return _riders->GetTransform();
+    }
+
+    // A rider under aParent (Riders() when none): the player's layout, or an opponent's (tag
+    // "Enemy", EnemyMovement).
     Rider MakeRider(bool aPlayer, Transform* aParent = nullptr, std::string aName = "") {
         Rider rider;
+        Transform& container = aParent ? *aParent : Riders();
         World::ConstructionScope scope(world);
-        rider.root = &Make(aName.empty() ? (aPlayer ? "Player" : "Opponent") : aName, {}, aParent);
+        rider.root = &Make(aName.empty() ? (aPlayer ? "Player" : "Opponent") : aName, {}, &container);
         rider.root->SetTag("Character");
         rider.follower = rider.root->AddComponent<PathFollower>();
         rider.follower->endOfPathInstruction = EndOfPathInstruction::Stop;
@@ -157,11 +196,16 @@ protected:
     std::int64_t Frame() const { return script.NextFrame(); }
     void SetState(GameStates aState) { states->SetGameState(aState); }
 
+    ScratchResources scratch;  // before the world: its resources module reads from here
     World world;
     PhysicsWorld& physics;
     InputModule& input;
     ScriptedInputSource& script;
+    Resources* resources = nullptr;
     StateManager* states = nullptr;
+
+private:
+    ObjectRef<GameObject> _riders;
 };
 
 } // namespace RaceTesting
