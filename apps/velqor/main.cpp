@@ -2,10 +2,14 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/scene/SceneManager.h"
 #include "game/shell/GameTypes.h"
+#include "game/shell/LevelChoice.h"
 
 namespace {
 
@@ -32,13 +36,17 @@ int main(int argc, char** argv) {
     CLI::App cli{"Velqor: ride the board, race the field."};
     std::string window = "414x896";
     std::uint64_t seed = 0;
+    std::string level;
     cli.add_option("--scene", options.scene, "Main scene to start in (a file under assets/scenes)");
     cli.add_flag("--headless", options.headless, "Run without a window, on fixed steps, as fast as possible");
     cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     auto* seedOption = cli.add_option("--seed", seed, "Seed the random numbers for a reproducible run");
+    cli.add_option("--level", level, "Play this level scene first, whatever the saved progress");
     cli.add_option("--data-dir", options.dataDir, "Keep preferences, queues and logs in this folder");
     cli.add_flag("--reset-progress", options.resetProgress, "Forget the saved progress before starting");
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this path");
+    std::vector<std::string> screenshotsAt;
+    cli.add_option("--screenshot-at", screenshotsAt, "Write a PNG of frame FRAME to PATH (FRAME:PATH; repeatable)");
     cli.add_option("--input-script", options.inputScript, "Play the input timeline in this file instead of the devices");
     cli.add_option("--window", window, "Window size in pixels, WxH");
     cli.add_flag("--no-analytics", options.noAnalytics, "Queue no analytics events");
@@ -52,9 +60,24 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (*seedOption) options.seed = seed;
+    for (const std::string& text : screenshotsAt) {
+        Engine::FrameScreenshot shot;
+        std::string error;
+        if (!Engine::ParseFrameScreenshot(text, shot, error)) {
+            std::fprintf(stderr, "--screenshot-at: %s\n", error.c_str());
+            return 2;
+        }
+        options.screenshotsAt.push_back(std::move(shot));
+    }
+    if (!level.empty() && (!Engine::SceneManager::IsSceneName(level) ||
+                           !std::filesystem::is_regular_file(std::filesystem::path(options.assetsDir) / "scenes" / (level + ".json")))) {
+        std::fprintf(stderr, "--level: no level scene named \"%s\" in %s/scenes\n", level.c_str(), options.assetsDir.c_str());
+        return 2;
+    }
 
     Velqor::RegisterGameTypes();
     Engine::Application app(options);
+    if (!level.empty()) app.SetSetup([level](Engine::World& aWorld) { aWorld.AddModule<Velqor::LevelChoice>(level); });
     Engine::Application::InstallQuitSignals();
     return app.Run();
 }
