@@ -3,7 +3,7 @@
 //   { "configs": { "BoardSpeed": "fast", "CoinValue": 10, "Shop": {"enabled": true} },
 //     "abTest": { "id": "speed_test", "variant": "fast" } }
 // Values are text to the game: strings as they are, numbers and booleans as their JSON text,
-// objects and arrays as compact JSON. The file is polled (size and time) once a second of real
+// objects and arrays as compact JSON. The file is polled (size and time) twice a second of real
 // time; a good new content replaces the old, is cached beside the queues and raises the update
 // notification; a broken one is reported with its line and column and the last good content is
 // kept. Without the file the cache of an earlier run serves; with neither, the store is not
@@ -32,7 +32,7 @@ public:
 
     static constexpr std::size_t kMaxFileBytes = 256 * 1024;
     static constexpr std::size_t kMaxKeys = 1000;
-    static constexpr double kPollSeconds = 1.0;
+    static constexpr double kPollSeconds = 0.5;
 
     RemoteConfigStore(std::filesystem::path aFile, std::filesystem::path aCacheFile);
 

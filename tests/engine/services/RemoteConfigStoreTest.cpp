@@ -77,9 +77,9 @@ TEST(RemoteConfigStoreTest, TheFileIsPickedUpWhileRunningAndABrokenOneKeepsTheLa
     EXPECT_EQ(store.GetValue("Speed", "slow"), "slow");
 
     Write(file, R"({"configs": {"Speed": "fast"}})");
-    store.Update(0.5);
+    store.Update(0.25);
     EXPECT_FALSE(store.IsReady());  // not yet polled
-    store.Update(0.5);
+    store.Update(0.25);
     EXPECT_TRUE(store.IsReady());
     EXPECT_EQ(store.GetValue("Speed", "slow"), "fast");
     EXPECT_EQ(updates, 1);
