@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/scene/SceneManager.h"
+#include "game/race/bot/RaceBot.h"
 #include "game/shell/GameTypes.h"
 #include "game/shell/LevelChoice.h"
+#include "game/shell/SaveBox.h"
 
 namespace {
 
@@ -37,11 +41,15 @@ int main(int argc, char** argv) {
     std::string window = "414x896";
     std::uint64_t seed = 0;
     std::string level;
+    bool autoplay = false;
+    int levels = 0;
     cli.add_option("--scene", options.scene, "Main scene to start in (a file under assets/scenes)");
     cli.add_flag("--headless", options.headless, "Run without a window, on fixed steps, as fast as possible");
     cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     auto* seedOption = cli.add_option("--seed", seed, "Seed the random numbers for a reproducible run");
     cli.add_option("--level", level, "Play this level scene first, whatever the saved progress");
+    cli.add_flag("--autoplay", autoplay, "A bot plays through the real input path: it taps, holds, jumps and claims");
+    cli.add_option("--levels", levels, "With --autoplay: stop after this many levels are finished")->check(CLI::PositiveNumber);
     cli.add_option("--data-dir", options.dataDir, "Keep preferences, queues and logs in this folder");
     cli.add_flag("--reset-progress", options.resetProgress, "Forget the saved progress before starting");
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this path");
@@ -75,9 +83,33 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (autoplay && !options.inputScript.empty()) {
+        std::fprintf(stderr, "--autoplay and --input-script both drive the input: choose one\n");
+        return 2;
+    }
+
     Velqor::RegisterGameTypes();
     Engine::Application app(options);
-    if (!level.empty()) app.SetSetup([level](Engine::World& aWorld) { aWorld.AddModule<Velqor::LevelChoice>(level); });
+    std::unique_ptr<RaceBot> bot;
+    app.SetSetup([&](Engine::World& aWorld) {
+        if (!level.empty()) aWorld.AddModule<Velqor::LevelChoice>(level);
+        if (!autoplay) return;
+        auto& input = aWorld.GetModule<Engine::InputModule>()->SetSource(std::make_unique<Engine::ScriptedInputSource>());
+        bot = std::make_unique<RaceBot>(input, std::vector<RaceBot::Plan>{RaceBot::Plan::Finish});
+    });
+    app.SetBeforeFrame([&](Engine::World& aWorld) {
+        if (!bot) return;
+        bot->BeforeFrame(aWorld);
+        // Done once the last finished level has been claimed and the next one is at its start line.
+        if (levels > 0 && bot->RacesFinished() >= levels && bot->LevelsStarted() > bot->RacesFinished() + bot->RacesCrashed())
+            app.RequestQuit();
+    });
     Engine::Application::InstallQuitSignals();
-    return app.Run();
+    int status = app.Run();
+    if (bot) {
+        for (const std::string& line : bot->EventLog()) std::printf("%s\n", line.c_str());
+        std::printf("levels %d, finished %d, crashed %d, coins %d, log hash %016llx\n", bot->LevelsStarted(), bot->RacesFinished(),
+                    bot->RacesCrashed(), Velqor::SaveBoxLoader::Load().coins, static_cast<unsigned long long>(bot->LogHash()));
+    }
+    return status;
 }
