@@ -20,6 +20,7 @@
 #include "game/states/StateManager.h"
 #include "game/ui/Resize/ResizeScreenHandler.h"
 #include "game/ui/widgets/UIButtonTrigger.h"
+#include "game/ui/ViewTypes.h"
 
 namespace Velqor {
 
@@ -36,6 +37,7 @@ void RegisterGameTypes() {
     components.Register<ResizeScreenHandler>();
     Engine::DataAssetRegistry::Instance().Register<LevelsPreset>();
     RegisterRaceTypes();
+    RegisterViewTypes();
     RegisterSandboxTypes();
     RegisterServiceComponents();
 }
