@@ -1,0 +1,99 @@
+// A whole headless race: the main scene with a level, every rider and track object, the screens,
+// and the autoplay bot riding through the real input path. It reports game seconds simulated per
+// wall second and heap allocations per frame after warm-up, beside the sandbox scene's frame
+// (physics, a ragdoll and a trigger gate) run the same way as its baseline.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/support/AllocationCounter.h"
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "game/race/bot/RaceBot.h"
+#include "game/shell/GameTypes.h"
+#include "game/states/StateManager.h"
+
+namespace {
+
+constexpr long long kFrames = 2400;  // 40 s of game time
+constexpr long long kWarmUp = 300;   // the level loaded and the race under way
+
+struct Measure {
+    double gameSecondsPerWallSecond = 0.0;
+    double microsecondsPerFrame = 0.0;
+    double allocationsPerFrame = 0.0;
+    long long raceFrames = 0;  // measured frames spent in the race (state Run)
+};
+
+Measure RunScene(const std::string& aScene, bool aRace) {
+    std::string data = (std::filesystem::temp_directory_path() / ("race-bench-" + std::to_string(::getpid()) + "-" + aScene)).string();
+    Engine::AppOptions options;
+    options.appName = "velqor-bench";
+    options.assetsDir = VELQOR_ASSETS_DIR;
+    options.scene = aScene;
+    options.headless = true;
+    options.frames = kFrames;
+    options.seed = 1;
+    options.dataDir = data;
+    options.resetProgress = true;
+    options.noAnalytics = true;
+
+    Engine::Application app(options);
+    std::unique_ptr<RaceBot> bot;
+    app.SetSetup([&](Engine::World& aWorld) {
+        if (!aRace) return;
+        auto& input = aWorld.GetModule<Engine::InputModule>()->SetSource(std::make_unique<Engine::ScriptedInputSource>());
+        bot = std::make_unique<RaceBot>(input, std::vector<RaceBot::Plan>{RaceBot::Plan::Finish});
+    });
+    long long frame = 0;
+    std::size_t allocationsAtWarmUp = 0;
+    std::chrono::steady_clock::time_point started;
+    Measure measure;
+    app.SetBeforeFrame([&](Engine::World& aWorld) {
+        if (bot) bot->BeforeFrame(aWorld);
+        if (frame == kWarmUp) {
+            allocationsAtWarmUp = gAllocations.load();
+            started = std::chrono::steady_clock::now();
+        }
+        if (frame > kWarmUp && aRace)
+            if (StateManager* states = StateManager::Instance(); states && states->GameState() == StateManager::GameStates::Run)
+                ++measure.raceFrames;
+        ++frame;
+    });
+    app.Run();
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    long long measured = kFrames - kWarmUp;
+    measure.gameSecondsPerWallSecond = static_cast<double>(measured) / 60.0 / wall;
+    measure.microsecondsPerFrame = wall * 1e6 / static_cast<double>(measured);
+    measure.allocationsPerFrame = static_cast<double>(gAllocations.load() - allocationsAtWarmUp) / static_cast<double>(measured);
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+    return measure;
+}
+
+} // namespace
+
+int main() {
+    Engine::Log::SetConsoleEnabled(false);
+    Velqor::RegisterGameTypes();
+    Measure sandbox = RunScene("Sandbox", false);
+    Measure race = RunScene("Main", true);
+    std::printf("%-28s %12s %14s %14s\n", "run", "game s/wall s", "us/frame", "allocs/frame");
+    std::printf("%-28s %12.1f %14.1f %14.2f\n", "BM_SandboxFrame (baseline)", sandbox.gameSecondsPerWallSecond,
+                sandbox.microsecondsPerFrame, sandbox.allocationsPerFrame);
+    std::printf("%-28s %12.1f %14.1f %14.2f\n", "BM_RaceFrame", race.gameSecondsPerWallSecond, race.microsecondsPerFrame,
+                race.allocationsPerFrame);
+    std::printf("BM_RaceFrame / BM_SandboxFrame: %.2fx frame time\n", race.microsecondsPerFrame / sandbox.microsecondsPerFrame);
+    std::printf("race frames measured in Run: %lld of %lld\n", race.raceFrames, kFrames - kWarmUp);
+    if (race.raceFrames == 0) std::printf("goal missed: the bot never reached a running race, the race figure is not a race\n");
+    if (race.gameSecondsPerWallSecond < 1.0) std::printf("goal missed: the race runs slower than real time\n");
+    if (race.allocationsPerFrame > 0.0)
+        std::printf("note: %.2f heap allocations per race frame after warm-up (goal: none)\n", race.allocationsPerFrame);
+    return 0;
+}
