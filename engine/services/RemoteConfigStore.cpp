@@ -78,8 +78,9 @@ bool RemoteConfigStore::Parse(std::string_view aText, const std::string& aLabel,
             }
         } else if (key == "abTest") {
             if (!value.is_object() || !value.contains("id") || !value["id"].is_string() || !value.contains("variant") ||
-                !value["variant"].is_string()) {
-                aProblem = aLabel + ": \"abTest\" must be {\"id\": text, \"variant\": text}";
+                !value["variant"].is_string() || value["id"].get<std::string>().empty() ||
+                value["variant"].get<std::string>().empty()) {
+                aProblem = aLabel + ": \"abTest\" must be {\"id\": text, \"variant\": text}, neither empty";
                 return false;
             }
             content.abTestId = value["id"].get<std::string>();

@@ -55,7 +55,8 @@ TEST(RemoteConfigStoreTest, BrokenFilesAreRefusedWithWhereAndWhy) {
     for (const Case& c : {Case{"{\"configs\": {\n  \"a\": 1,\n  \"b\" 2}}", "rc.json:3:7: not valid JSON"},
                           Case{"[1]", "expected an object"}, Case{R"({"configs": 5})", "\"configs\" must be an object"},
                           Case{R"({"configs": {"a": null}})", "configs.a: null"},
-                          Case{R"({"configs": {}, "abTest": {"id": 1}})", "\"abTest\" must be"}}) {
+                          Case{R"({"configs": {}, "abTest": {"id": 1}})", "\"abTest\" must be"},
+                          Case{R"({"configs": {}, "abTest": {"id": "", "variant": "b"}})", "neither empty"}}) {
         RemoteConfigStore::Content content;
         std::string problem;
         std::vector<std::string> warnings;
