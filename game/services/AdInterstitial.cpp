@@ -25,6 +25,10 @@ AdInterstitial::AdInterstitial(AdWrapper& aWrapper) : _wrapper(&aWrapper) {
     aWrapper.Log("Interstitial Initialized.");
 }
 
+bool AdInterstitial::IsReady() const {
+    return AdWrapper::TestNetwork() != nullptr && _isReady;
+}
+
 AdInterstitial& AdInterstitial::ShowNamed(std::string aPlace) {
     AdWrapper* wrapper = _wrapper.Get();
     if (wrapper == nullptr) return *this;
@@ -43,6 +47,7 @@ AdInterstitial& AdInterstitial::ShowNamed(std::string aPlace) {
 
 Engine::Routine AdInterstitial::ShowRoutine() {
     co_await Engine::WaitForSecondsRealtime{0.1f};
+    if (AdTestNetwork* network = AdWrapper::TestNetwork()) co_await network->PlayInterstitial(*this);
 }
 
 AdInterstitial& AdInterstitial::OnReady(InterstitialDelegate aCallback) {

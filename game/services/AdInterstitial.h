@@ -30,8 +30,8 @@ public:
     Zelkit::Event<> EventDebugHide;
     Zelkit::Event<float, float> EventDebugWatching;
 
-    // What the handlers were told; no network is connected, so it reads false.
-    bool IsReady() const { return false; }
+    // What the handlers were told when a network is connected; false otherwise.
+    bool IsReady() const;
     void SetIsReady(bool aReady) { _isReady = aReady; }
     bool IsLoaded() const { return _isReady; }
     const std::string& PlaceName() const { return _placeName; }

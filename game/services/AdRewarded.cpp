@@ -31,6 +31,12 @@ AdRewarded& AdRewarded::ShowNamed(std::string aPlace) {
     _placeName = std::move(aPlace);
     AdWrapper* wrapper = _wrapper.Get();
     if (wrapper == nullptr) return *this;
+    if (AdWrapper::TestNetwork() != nullptr && !_isReady) {
+        // No reward can come from an ad that is not there.
+        wrapper->Log("Rewarded in `" + _placeName + "` refused: no ad is ready.");
+        RunOnce(_failureCallback);
+        return *this;
+    }
     wrapper->Log("Rewarded show on `" + _placeName + "`.");
     wrapper->StartRoutine(ShowRoutine());
     return *this;
@@ -38,6 +44,7 @@ AdRewarded& AdRewarded::ShowNamed(std::string aPlace) {
 
 Engine::Routine AdRewarded::ShowRoutine() {
     co_await Engine::WaitForSecondsRealtime{0.1f};
+    if (AdTestNetwork* network = AdWrapper::TestNetwork()) co_await network->PlayRewarded(*this);
 }
 
 AdRewarded& AdRewarded::OnReady(RewardedDelegate aCallback) {

@@ -30,6 +30,11 @@ Engine::GameStatsClient* AdWrapper::Timers() {
     return hub && hub->GameStats().IsInitialized() ? &hub->GameStats() : nullptr;
 }
 
+AdTestNetwork* AdWrapper::TestNetwork() {
+    AdWrapper* current = _instance.Get();
+    return current ? current->_testNetwork.get() : nullptr;
+}
+
 std::string AdWrapper::GetKey() const {
     return debugMode ? debugAndroidKey : androidKey;
 }
@@ -59,6 +64,17 @@ void AdWrapper::OnCreate() {
     _rewarded = std::make_unique<AdRewarded>(*this);
     _banner = std::make_unique<AdBanner>(*this);
     _isReady = true;
+
+    Engine::ServiceHub* hub = Engine::Services::Current();
+    if (hub == nullptr || !hub->Options().testAds) return;
+    if (GetKey() == "<None>") {
+        Z::Warning("[AdWrapper] Test ads asked for, but no application key is set (debugMode off, androidKey <None>): "
+                   "no network connected.");
+        return;
+    }
+    _testNetwork = std::make_unique<AdTestNetwork>(*this);
+    Log("Test ad network connected.");
+    _testNetwork->Connect();
 }
 
 void AdWrapper::OnDestroy() {
@@ -66,6 +82,7 @@ void AdWrapper::OnDestroy() {
     // The units point at this wrapper; a later wrapper makes new ones.
     _instance = nullptr;
     _isReady = false;
+    _testNetwork.reset();
     _banner.reset();
     _rewarded.reset();
     _interstitial.reset();

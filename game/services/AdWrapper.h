@@ -2,7 +2,8 @@
 // The advertising facade: holds the ad settings, makes the interstitial, rewarded and banner units
 // at start, gives static access to them, passes pause and resume on to them, forwards ad events
 // to the stats wrapper and picks the ad network's application key. No ad network is connected:
-// the units log, run their show routines and report what their handlers are told.
+// the units log, run their show routines and report what their handlers are told. A run with
+// test ads (and an application key) connects the local test network instead.
 // The units live while the component does: its destruction clears the static access.
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "game/services/AdBanner.h"
 #include "game/services/AdInterstitial.h"
 #include "game/services/AdRewarded.h"
+#include "game/services/AdTestNetwork.h"
 #include "game/services/StatsWrapper.h"
 
 namespace Engine {
@@ -62,6 +64,8 @@ public:
     static AdRewarded* Rewarded() { return _rewarded.get(); }
     static AdInterstitial* Interstitial() { return _interstitial.get(); }
     static const std::string& Version() { return _version; }
+    // The local test network when this run has one connected, else null.
+    static AdTestNetwork* TestNetwork();
 
     // Real time since start when an interstitial or rewarded ad last closed; -1 before any.
     static float LastInterstitialTime() { return _lastInterstitialTime; }
@@ -89,6 +93,8 @@ public:
     int ExecutionOrder() const override { return -1000; }
 
 private:
+    std::unique_ptr<AdTestNetwork> _testNetwork;
+
     static inline const std::string _version = "1.3.2 (IronSource)";
     static inline bool _isReady = false;
     static inline Engine::ObjectRef<AdWrapper> _instance;

@@ -1,6 +1,7 @@
 #include "game/services/ServiceComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/services/AdTestPanel.h"
 #include "game/services/AdWrapper.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/StatsWrapper.h"
@@ -12,6 +13,7 @@ void RegisterServiceComponents() {
     components.Register<StatsWrapper>();
     components.Register<RemoteConfig>();
     components.Register<AdWrapper>();
+    components.Register<AdTestPanel>();
 }
 
 } // namespace Velqor
