@@ -82,6 +82,8 @@ public:
     int SessionNum() const { return _sessionNum; }
     bool WritesEvents() const;
     const EventQueue& Queue() const { return *_queue; }
+    // Drops every queued event (a delivery, the user's clear).
+    bool ClearQueue() { return _queue->Clear(); }
     const GameStatsSettings& Settings() const { return _settings; }
 
 private:

@@ -58,6 +58,8 @@ public:
     std::int64_t SessionId() const { return _sessionId; }
     bool WritesEvents() const;
     const EventQueue& Queue() const { return *_queue; }
+    // Drops every queued event (a delivery, the user's clear).
+    bool ClearQueue() { return _queue->Clear(); }
     const ProductStatsSettings& Settings() const { return _settings; }
 
 private:
