@@ -12,6 +12,7 @@
 #include "engine/ui/UIWidget.h"
 #include "game/race/movement/MoveBase.h"
 #include "game/race/riders/PlayerController.h"
+#include "game/race/stage/StageController.h"
 #include "game/race/track/ObstacleController.h"
 #include "game/shell/LevelManager.h"
 #include "framework/utils/IdText.h"
@@ -20,7 +21,7 @@ namespace {
 
 using GameStates = StateManager::GameStates;
 
-constexpr float kLane = 3.5f;           // an obstacle this close sideways is in the way
+constexpr float kLane = 6.0f;           // an obstacle this close sideways is in the way
 constexpr float kSteerPixels = 160.0f;  // a finger this far from its press point steers fully
 constexpr std::int64_t kRetapFrames = 60;
 
@@ -98,7 +99,7 @@ bool RaceBot::TapButton(Engine::World& aWorld, const std::string& aName, std::in
     return true;
 }
 
-void RaceBot::EnterState(Engine::World& aWorld, GameStates aState, std::int64_t aFrame) {
+void RaceBot::EnterState(Engine::World& aWorld, GameStates aState, std::int64_t aFrame, bool aNewLevel) {
     bool raced = _state == GameStates::Run;
     _state = aState;
     _seenState = true;
@@ -109,12 +110,18 @@ void RaceBot::EnterState(Engine::World& aWorld, GameStates aState, std::int64_t 
         auto* levels = Engine::FindObjectOfType<Velqor::LevelManager>();
         text += " level " + (levels ? levels->LastScene() : std::string("?"));
     }
-    if (aState == GameStates::Start) {
+    if (aState == GameStates::Start && aNewLevel) {
         ++_levelsStarted;
+        text += " (level loaded)";
+    }
+    if (aState == GameStates::Run) {
+        // Placed by now: the track objects took their places and lanes while the level started.
         _obstacles.clear();
         for (const auto& scene : aWorld.Scenes())
-            for (Engine::GameObject* root : scene->RootObjects())
-                for (ObstacleController* obstacle : root->GetComponentsInChildren<ObstacleController>()) _obstacles.emplace_back(obstacle);
+            if (scene->IsLoaded())
+                for (Engine::GameObject* root : scene->RootObjects())
+                    for (ObstacleController* obstacle : root->GetComponentsInChildren<ObstacleController>())
+                        _obstacles.emplace_back(obstacle);
         text += " obstacles";
         for (const auto& obstacle : _obstacles) {
             Engine::Vector3 at = ObstacleBody(*obstacle.Get())->Position();
@@ -135,12 +142,17 @@ void RaceBot::BeforeFrame(Engine::World& aWorld) {
     StateManager* states = StateManager::Instance();
     if (!states) return;
     GameStates state = states->GameState();
-    if (!_seenState || state != _state) {
+    // A new level enters Start again while the state may already read Start.
+    StageController* stage = StageController::Instance();
+    bool newLevel = stage && stage != _stage.Get();
+    if (newLevel) _stage.Reset(stage);
+    if (!_seenState && state == GameStates::GameOver) return;  // the state manager has not started yet
+    if (!_seenState || state != _state || (newLevel && state == GameStates::Start)) {
         if (_holding) {
             _input.Release(frame, _pressAt + Engine::Vector2{_steer, 0.0f});
             _holding = false;
         }
-        EnterState(aWorld, state, frame);
+        EnterState(aWorld, state, frame, newLevel);
         return;
     }
     switch (state) {

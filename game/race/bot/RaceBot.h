@@ -20,6 +20,7 @@ class World;
 } // namespace Engine
 
 class ObstacleController;
+class StageController;
 
 class RaceBot {
 public:
@@ -34,7 +35,7 @@ public:
     const std::vector<std::string>& EventLog() const { return _log; }
     int RacesFinished() const { return _finished; }
     int RacesCrashed() const { return _crashed; }
-    // Levels that reached their start line.
+    // Level loads that reached their start line (a restart counts again).
     int LevelsStarted() const { return _levelsStarted; }
     // A digest of the event log (FNV-1a), for comparing runs.
     std::uint64_t LogHash() const;
@@ -44,7 +45,8 @@ public:
 
 private:
     void Note(std::int64_t aFrame, const std::string& aText);
-    void EnterState(Engine::World& aWorld, StateManager::GameStates aState, std::int64_t aFrame);
+    // aNewLevel: a level has just been lined up (its stage is new).
+    void EnterState(Engine::World& aWorld, StateManager::GameStates aState, std::int64_t aFrame, bool aNewLevel);
     void Ride(Engine::World& aWorld, std::int64_t aFrame);
     // Taps the first shown button named aName in the UI; true when it did.
     bool TapButton(Engine::World& aWorld, const std::string& aName, std::int64_t aFrame);
@@ -55,6 +57,7 @@ private:
     std::vector<Plan> _plans;
     std::vector<std::string> _log;
     std::vector<Engine::ObjectRef<ObstacleController>> _obstacles;
+    Engine::ObjectRef<StageController> _stage;  // the level last seen at its start line
     StateManager::GameStates _state = StateManager::GameStates::Paused;
     bool _seenState = false;
     std::int64_t _stateFrame = 0;   // the frame the current state was entered
