@@ -195,3 +195,50 @@ TEST_F(AdWrapperTest, BannerVisibilityAndReloadWaits) {
 }
 
 } // namespace
+
+namespace {
+
+class AdTestNetworkTest : public AdWrapperTest {};
+
+TEST_F(AdTestNetworkTest, WithTestAdsARewardedAdPlaysItsWholeSequenceOnce) {
+    MakeHub({.testAds = true});
+    Add<StatsWrapper>("Stats");
+    Add<AdWrapper>("Ads", [](AdWrapper& a) {
+        a.debugLog = true;
+        a.debugMode = true;  // the debug key, so the network connects
+    });
+    ASSERT_NE(AdWrapper::TestNetwork(), nullptr);
+    AdRewarded& ad = *AdWrapper::Rewarded();
+    std::vector<std::string> order;
+    ad.EventReady.Add([&] { order.push_back("ready"); });
+    ad.EventOpened.Add([&] { order.push_back("opened"); });
+    ad.EventSuccess.Add([&] { order.push_back("success"); });
+    ad.EventFailure.Add([&] { order.push_back("failure"); });
+    ad.EventClosed.Add([&] { order.push_back("closed"); });
+    Frames(60 * 20);
+    EXPECT_EQ(order, (std::vector<std::string>{"ready", "opened", "success", "closed", "ready"}));
+    EXPECT_TRUE(Logged("[AdWrapper] Rewarded show on `TestAds`."));
+    EXPECT_TRUE(Logged("[AdWrapper] Rewarded is Recieved: coins x 1 (TestAds)."));
+    EXPECT_TRUE(AdWrapper::Interstitial()->IsReady());
+
+    // An interstitial plays too, and is loaded again after its close.
+    int closed = 0;
+    AdWrapper::Interstitial()->OnClosed([&] { ++closed; }).Show("Pause");
+    EXPECT_TRUE(AdWrapper::TestNetwork() != nullptr);
+    Frames(60 * 8);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(AdWrapper::Interstitial()->IsReady());
+    EXPECT_EQ(hub->ProductStats().Queue().Records().back().event["event_type"], "AdInterShow");
+}
+
+TEST_F(AdTestNetworkTest, WithoutAKeyOrWithoutTestAdsNoNetworkIsConnected) {
+    MakeHub({.testAds = true});
+    Add<AdWrapper>("Ads");
+    EXPECT_EQ(AdWrapper::TestNetwork(), nullptr);
+    EXPECT_TRUE(Logged("no network connected"));
+    int failures = 0;
+    AdWrapper::Rewarded()->OnFailure([&] { ++failures; }).Show("Shop");
+    EXPECT_EQ(failures, 0);  // no network: the show just runs its routine
+}
+
+} // namespace
