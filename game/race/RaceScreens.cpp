@@ -2,8 +2,11 @@
 
 #include "framework/core/ZelEngine.h"
 #include "framework/logging/Z.h"
+#include "game/ui/Debriefing/DebriefingController.h"
 #include "game/ui/FlyingLabels/FlyingLabelsController.h"
+#include "game/ui/GameOver/GameOverController.h"
 #include "game/ui/HealthBar/HealthBarController.h"
+#include "game/ui/InGame/InGameController.h"
 #include "game/ui/PopupNotify/PopupNotifyController.h"
 #include "game/ui/TouchStick/TouchStickController.h"
 #include "game/ui/screens/Menu.h"
@@ -48,16 +51,23 @@ Engine::Vector2 StickDirection() {
     return stick ? stick->Direction() : Engine::Vector2{};
 }
 
-void SetProgress(float aProgress) {}
+void SetProgress(float aProgress) {
+    if (auto hud = Controller<Velqor::InGameController>()) hud->SetProgress(aProgress);
+}
 
 void CloseRaceControls() {
     if (auto stick = Controller<Velqor::TouchStickController>()) stick->SetEnable(false).Reset().SetVisible(false).Reset();
+    if (auto hud = Controller<Velqor::InGameController>()) hud->ShowRestartButton(false).ShowProgressBar(false);
     if (auto bars = Controller<Velqor::HealthBarController>()) bars->Hide();
 }
 
-void ShowDebriefing() {}
+void ShowDebriefing() {
+    if (auto debriefing = Controller<Velqor::DebriefingController>()) debriefing->Show();
+}
 
-void ShowGameOver() {}
+void ShowGameOver() {
+    if (auto gameOver = Controller<Velqor::GameOverController>()) gameOver->Show();
+}
 
 int RequestNameBar(const std::string& aName) {
     auto bars = Controller<Velqor::HealthBarController>();
