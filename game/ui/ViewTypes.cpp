@@ -1,10 +1,12 @@
 #include "game/ui/ViewTypes.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/ui/Debriefing/DebriefingView.h"
 #include "game/ui/FlyingCoins/FlyingCoin.h"
 #include "game/ui/FlyingCoins/FlyingCoinsView.h"
 #include "game/ui/FlyingLabels/FlyingLabel.h"
 #include "game/ui/FlyingLabels/FlyingLabelsView.h"
+#include "game/ui/GameOver/GameOverView.h"
 #include "game/ui/HealthBar/HealthBarItem.h"
 #include "game/ui/HealthBar/HealthBarView.h"
 #include "game/ui/InGame/ButtonsBar.h"
@@ -24,6 +26,8 @@ void RegisterViewTypes() {
     components.Register<LevelProgress>();
     components.Register<CashBar>();
     components.Register<ButtonsBar>();
+    components.Register<DebriefingView>();
+    components.Register<GameOverView>();
     components.Register<TouchStickView>();
     components.Register<CrossChair>();
     components.Register<TutorialDragToMove>();
