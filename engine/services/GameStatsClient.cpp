@@ -173,12 +173,6 @@ std::optional<std::int64_t> GameStatsClient::StopTimer(const std::string& aKey) 
     return static_cast<std::int64_t>(std::llround(std::max(0.0, seconds) * 1000.0));
 }
 
-std::vector<std::string> GameStatsClient::TimerKeys() const {
-    std::vector<std::string> keys;
-    for (const auto& [key, timer] : _timers) keys.push_back(key);
-    return keys;
-}
-
 void GameStatsClient::StartSession() {
     ++_sessionNum;
     _sessionId = _clock.newUuid();

@@ -68,7 +68,6 @@ public:
     void ResumeTimer(const std::string& aKey);
     std::optional<std::int64_t> StopTimer(const std::string& aKey);
     bool HasTimer(const std::string& aKey) const { return _timers.count(aKey) > 0; }
-    std::vector<std::string> TimerKeys() const;
 
     // The app went to the background (true) or came back: a return after the session timeout
     // ends the session and starts a new one. Pausing makes the queue durable.

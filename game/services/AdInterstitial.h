@@ -33,9 +33,7 @@ public:
     // What the handlers were told when a network is connected; false otherwise.
     bool IsReady() const;
     void SetIsReady(bool aReady) { _isReady = aReady; }
-    bool IsLoaded() const { return _isReady; }
     const std::string& PlaceName() const { return _placeName; }
-    int RetryAttempt() const { return _retryAttempt; }
 
     AdInterstitial& Request(bool aForce) { return *this; }
     template <class T>

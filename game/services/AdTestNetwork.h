@@ -28,7 +28,6 @@ public:
 
     // Starts loading both ads.
     void Connect();
-    bool IsShowing() const { return _showing; }
 
     // What a shown unit plays; run by the unit's show routine.
     Engine::Routine PlayInterstitial(AdInterstitial& aAd);
