@@ -12,7 +12,9 @@
 #include "engine/path/PathFollower.h"
 #include "engine/path/RoadMeshCreator.h"
 #include "engine/path/VertexPath.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneFile.h"
 #include "game/race/stage/StageController.h"
@@ -20,6 +22,7 @@
 #include "game/race/track/HoopController.h"
 #include "game/race/track/ObstacleController.h"
 #include "game/race/track/WaypointController.h"
+#include "game/race/triggers/ObstacleZone.h"
 #include "game/shell/GameTypes.h"
 #include "game/shell/LevelsPreset.h"
 
@@ -103,6 +106,15 @@ TEST_F(ShippedLevelsTest, PathsRunAlongPlusZWithinFifteenDegreesAndFinishWithRoa
         }
         EXPECT_LE(worstHeading, 15.5f);
         EXPECT_GE(highest - lowest, 2.5f) << "every level has a hill";
+        // A crash volume is for riders off the road: its top stays under the road's lowest stretch.
+        auto zones = All<ObstacleZone>(scene);
+        EXPECT_FALSE(zones.empty()) << "nothing catches a rider that leaves the road";
+        for (auto* zone : zones) {
+            auto* box = zone->GetGameObject().GetComponent<Engine::BoxCollider>();
+            ASSERT_TRUE(box);
+            float top = zone->GetTransform().Position().y + (box->Center().y + box->Size().y / 2) * zone->GetTransform().LossyScale().y;
+            EXPECT_LT(top, lowest - 0.4f) << zone->GetGameObject().Name() << " reaches up to the road";
+        }
 
         Engine::GameObject* stage = &stages.front()->GetGameObject();
         Engine::GameObject* finish = Child(*stage, "Finish");
@@ -127,6 +139,15 @@ TEST_F(ShippedLevelsTest, TrackObjectsKeepTheStartClearAndObstaclesApart) {
 
         auto obstacles = All<ObstacleController>(scene);
         EXPECT_GE(obstacles.size(), 4u);
+        // Only the holder's collider may report to the obstacle: a jump zone or near-miss volume
+        // sharing the obstacle's body would fell every rider that enters it.
+        for (auto* obstacle : obstacles)
+            for (auto* collider : obstacle->GetGameObject().GetComponentsInChildren<Engine::Collider>(true)) {
+                auto* body = collider->GetGameObject().GetComponentInParent<Engine::Rigidbody>();
+                if (body && &body->GetGameObject() == &obstacle->GetGameObject())
+                    EXPECT_EQ(&collider->GetTransform(), obstacle->obstacleHolder.Get())
+                        << obstacle->GetGameObject().Name() << "/" << collider->GetGameObject().Name() << " reports to the obstacle";
+            }
         std::vector<Engine::Vector2> windows;
         for (auto* o : obstacles) windows.push_back(o->placingLimits);
         std::sort(windows.begin(), windows.end(), [](auto a, auto b) { return a.x < b.x; });
