@@ -242,3 +242,28 @@ TEST_F(AdTestNetworkTest, WithoutAKeyOrWithoutTestAdsNoNetworkIsConnected) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AdWrapperTest, WithTheDelayOnAnInterstitialTooSoonAfterTheLastAdIsRefused) {
+    MakeHub();
+    Add<AdWrapper>("Ads", [](AdWrapper& a) {
+        a.debugLog = true;
+        a.isUseDelayBetweenInterstitials = true;
+        a.delayBetweenInterstitials = 25.0f;
+    });
+    AdInterstitial& ad = *AdWrapper::Interstitial();
+    ad.Show("First");  // no ad closed yet: allowed
+    EXPECT_TRUE(Logged("Show interstitial in `First` place."));
+    Frames(60);
+    ad.ClosedHandler();
+    Frames(60 * 5);
+    ad.Show("Second");
+    EXPECT_TRUE(Logged("Interstitial in `Second` refused"));
+    EXPECT_EQ(ad.PlaceName(), "First");
+    Frames(60 * 21);
+    ad.Show("Third");
+    EXPECT_TRUE(Logged("Show interstitial in `Third` place."));
+}
+
+} // namespace
