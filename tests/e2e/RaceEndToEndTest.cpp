@@ -129,14 +129,9 @@ RunResult PlayHere(std::uint64_t aSeed, long long aFrameLimit) {
         last = state;
         if (result.gameOverFrame > 0 && result.oopsFrame < 0 && OnScreenLabel(aWorld, "Oops!")) result.oopsFrame = frame;
         if (result.gameOverFrame > 0 && result.restartShownFrame < 0)
-            if (auto* root = Engine::FindObjectOfType<Engine::UIRoot>()) {
-                Engine::GameObject* restart = nullptr;
-                root->GetGameObject().VisitSubtree(false, [&](const Engine::GameObject& o) {
-                    if (o.Name() == "btnRestart") restart = const_cast<Engine::GameObject*>(&o);
-                    return restart == nullptr;
-                });
+            if (Engine::GameObject* restart = RaceBot::FindButton("GameOverView", "BtnRestart")) {
                 Engine::Vector2 at;
-                if (restart && RaceBot::ButtonOnScreen(*restart, at)) result.restartShownFrame = frame;
+                if (RaceBot::ButtonOnScreen(*restart, at)) result.restartShownFrame = frame;
             }
         // Done when the crashed level is back at its start line.
         if (bot->RacesCrashed() >= 1 && bot->LevelsStarted() >= 3) app.RequestQuit();

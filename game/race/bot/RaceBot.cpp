@@ -40,11 +40,11 @@ Engine::Transform* ObstacleBody(ObstacleController& aObstacle) {
     return holder ? holder : &aObstacle.GetTransform();
 }
 
-// The first object at or below aRoot named aName that is active in the hierarchy.
+// The first object at or below aRoot named aName (or a copy of aName) that is active in the hierarchy.
 Engine::GameObject* FindActive(Engine::GameObject& aRoot, const std::string& aName) {
     Engine::GameObject* found = nullptr;
     aRoot.VisitSubtree(false, [&](const Engine::GameObject& aObject) {
-        if (aObject.Name() == aName) found = const_cast<Engine::GameObject*>(&aObject);
+        if (aObject.Name() == aName || aObject.Name() == aName + "(Clone)") found = const_cast<Engine::GameObject*>(&aObject);
         return found == nullptr;
     });
     return found;
@@ -88,14 +88,19 @@ void RaceBot::Tap(Engine::Vector2 aPixels, std::int64_t aFrame) {
     _lastTap = aFrame;
 }
 
-bool RaceBot::TapButton(Engine::World& aWorld, const std::string& aName, std::int64_t aFrame) {
-    if (aFrame - _lastTap < kRetapFrames) return false;
+Engine::GameObject* RaceBot::FindButton(const std::string& aView, const std::string& aName) {
     auto* root = Engine::FindObjectOfType<Engine::UIRoot>();
-    Engine::GameObject* button = root ? FindActive(root->GetGameObject(), aName) : nullptr;
+    Engine::GameObject* view = root ? FindActive(root->GetGameObject(), aView) : nullptr;
+    return view ? FindActive(*view, aName) : nullptr;
+}
+
+bool RaceBot::TapButton(const std::string& aView, const std::string& aName, std::int64_t aFrame) {
+    if (aFrame - _lastTap < kRetapFrames) return false;
+    Engine::GameObject* button = FindButton(aView, aName);
     Engine::Vector2 pixels;
     if (!button || !ButtonOnScreen(*button, pixels)) return false;
     Tap(pixels, aFrame);
-    Note(aFrame, "tap " + aName);
+    Note(aFrame, "tap " + aView + "/" + aName);
     return true;
 }
 
@@ -162,10 +167,10 @@ void RaceBot::BeforeFrame(Engine::World& aWorld) {
         break;
     case GameStates::Run: Ride(aWorld, frame); break;
     case GameStates::Finish:
-        if (frame - _stateFrame >= 30) TapButton(aWorld, "btnClaim", frame);
+        if (frame - _stateFrame >= 30) TapButton("DebriefingView", "BtnClaim", frame);
         break;
     case GameStates::GameOver:
-        if (frame - _stateFrame >= 150) TapButton(aWorld, "btnRestart", frame);
+        if (frame - _stateFrame >= 150) TapButton("GameOverView", "BtnRestart", frame);
         break;
     case GameStates::Paused: break;
     }

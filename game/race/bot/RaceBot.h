@@ -2,8 +2,8 @@
 // A player made of code, for headless runs, tests and benchmarks: it plays through the real input
 // path (a scripted input source it appends to frame by frame), reading the world as a player reads
 // the screen. It taps the lobby, holds to ride, lifts to jump the obstacles in its lane (or steers
-// into one, when the plan says crash), taps the debriefing's claim and the game-over restart, and
-// keeps one log line per race event.
+// into one, when the plan says crash), taps the debriefing's claim and the game-over restart (by
+// their objects' names in the view templates), and keeps one log line per race event.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,14 +42,16 @@ public:
 
     // The button object's centre on the screen in pixels; false when it is not shown.
     static bool ButtonOnScreen(const Engine::GameObject& aButton, Engine::Vector2& aPixels);
+    // The active object aName inside the active view object aView under the UI root, or null.
+    static Engine::GameObject* FindButton(const std::string& aView, const std::string& aName);
 
 private:
     void Note(std::int64_t aFrame, const std::string& aText);
     // aNewLevel: a level has just been lined up (its stage is new).
     void EnterState(Engine::World& aWorld, StateManager::GameStates aState, std::int64_t aFrame, bool aNewLevel);
     void Ride(Engine::World& aWorld, std::int64_t aFrame);
-    // Taps the first shown button named aName in the UI; true when it did.
-    bool TapButton(Engine::World& aWorld, const std::string& aName, std::int64_t aFrame);
+    // Taps the button aName of the view aView when it is shown; true when it did.
+    bool TapButton(const std::string& aView, const std::string& aName, std::int64_t aFrame);
     void Tap(Engine::Vector2 aPixels, std::int64_t aFrame);
     Plan CurrentPlan() const;
 
