@@ -133,8 +133,8 @@ RunResult PlayHere(std::uint64_t aSeed, long long aFrameLimit) {
                 Engine::Vector2 at;
                 if (RaceBot::ButtonOnScreen(*restart, at)) result.restartShownFrame = frame;
             }
-        // Done when the crashed level is back at its start line.
-        if (bot->RacesCrashed() >= 1 && bot->LevelsStarted() >= 3) app.RequestQuit();
+        // Done when the crashed level has been restarted and its race is under way again.
+        if (bot->RacesCrashed() >= 1 && result.levelsStarted.size() >= 3) app.RequestQuit();
     });
     result.status = app.Run();
     result.log = bot->EventLog();
