@@ -3,8 +3,19 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Engine {
+
+// A PNG of one frame of the run: frame 1 is the first.
+struct FrameScreenshot {
+    long long frame = 0;
+    std::string path;
+};
+
+// Reads "FRAME:PATH" (a positive frame number, a non-empty path); false with aError naming the fault.
+bool ParseFrameScreenshot(std::string_view aText, FrameScreenshot& aOut, std::string& aError);
 
 struct AppOptions {
     std::string appName = "app";       // names the data and log folders
@@ -16,6 +27,7 @@ struct AppOptions {
     std::string dataDir;               // preferences and queues; empty: the platform default
     bool resetProgress = false;
     std::string screenshot;            // PNG of the last frame
+    std::vector<FrameScreenshot> screenshotsAt;  // PNGs of chosen frames, written right after them
     std::string inputScript;           // input timeline file played instead of the devices
     bool noAnalytics = false;          // analytics events are not queued
     bool analyticsDryRun = false;      // analytics events are checked and logged, not queued

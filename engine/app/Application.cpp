@@ -107,7 +107,7 @@ int Application::Run() {
     _scenes = &_world->AddModule<SceneManager>(*_world, std::filesystem::path(_options.assetsDir) / "scenes");
     _scenes->SetReproducible(_options.headless);
 
-    bool wantsPicture = !_options.headless || !_options.screenshot.empty();
+    bool wantsPicture = !_options.headless || !_options.screenshot.empty() || !_options.screenshotsAt.empty();
     if (wantsPicture && !OpenWindow()) return 1;
     if (!SetUpInput()) return 1;
 
@@ -125,14 +125,18 @@ int Application::Run() {
     _services->Close();
     _preferences->Save();
 
-    if (!_options.screenshot.empty()) {
-        // The last frame is drawn again into the back buffer and read back before any swap.
-        _renderer->Collect(*_world, _window->DrawableSize());
-        _renderer->Draw();
-        if (!Screenshot::Save(_window->DrawableSize(), _options.screenshot)) return 1;
-        Log::Info("Screenshot written to " + _options.screenshot);
-    }
+    if (!_screenshotsOk) return 1;
+    if (!_options.screenshot.empty() && !WriteScreenshot(_options.screenshot)) return 1;
     return 0;
+}
+
+// The current frame is drawn again into the back buffer and read back before any swap.
+bool Application::WriteScreenshot(const std::string& aPath) {
+    _renderer->Collect(*_world, _window->DrawableSize());
+    _renderer->Draw();
+    if (!Screenshot::Save(_window->DrawableSize(), aPath)) return false;
+    Log::Info("Screenshot written to " + aPath);
+    return true;
 }
 
 bool Application::OpenWindow() {
@@ -207,6 +211,8 @@ void Application::Loop() {
         previous = start;
         _world->Frame(delta);
         _services->Update(delta);
+        for (const FrameScreenshot& shot : _options.screenshotsAt)
+            if (shot.frame == frame + 1 && !WriteScreenshot(shot.path)) _screenshotsOk = false;
         if (_renderer && !_options.headless) {
             _renderer->Collect(*_world, _window->DrawableSize());
             _renderer->Draw();

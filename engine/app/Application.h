@@ -46,6 +46,7 @@ private:
     bool LoadMainScene();
     void Loop();
     void PaceFrame(double aFrameStartSeconds);
+    bool WriteScreenshot(const std::string& aPath);
 
     AppOptions _options;
     DataFolders _folders;
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<Window> _window;
     std::unique_ptr<SceneRenderer> _renderer;
     bool _quit = false;
+    bool _screenshotsOk = true;  // every frame screenshot asked for was written
 };
 
 } // namespace Engine
