@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "framework/logging/Z.h"
 #include "game/cameras/CameraManager.h"
+#include "game/services/StatsWrapper.h"
 
 void StateManager::Fields(Engine::FieldList<StateManager>& aFields) { aFields.Add("gameState", &StateManager::_gameState); }
 
@@ -88,10 +89,11 @@ Engine::Routine StateManager::StartSlowTime(float aTargetTime, float aDuration) 
     _slowTimeInAction = false;
 }
 
-void StateManager::TrackGameStarted() {}
+void StateManager::TrackGameStarted() { Velqor::StatsWrapper::Track(Velqor::TrackId::GameStarted); }
 
 void StateManager::TrackLevelResult(bool aCompleted) {
     _saveBox = Velqor::SaveBox();
     Velqor::SaveBoxLoader::Load(_saveBox);
-    (void)aCompleted;
+    Velqor::StatsWrapper::Track(aCompleted ? Velqor::TrackId::LevelCompleted : Velqor::TrackId::LevelFailed, "level",
+                                _saveBox.displayLevelIndex);
 }
