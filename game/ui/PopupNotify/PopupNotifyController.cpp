@@ -10,6 +10,8 @@ void PopupNotifyController::Bind(Zelkit::Inject::Members<PopupNotifyController>&
     aMembers.Property(&PopupNotifyController::SetGame);
 }
 
+void PopupNotifyController::SetGame(Velqor::Game* aGame) { _game = aGame; }
+
 void PopupNotifyController::AddedToEngine() {
     Zelkit::Inject::ZelInject::Inject(*this);
     _view = CreateScreenView<PopupNotifyView>(kViewPath, _game ? _game->UiRoot() : nullptr);

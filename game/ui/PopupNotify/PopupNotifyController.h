@@ -18,7 +18,7 @@ public:
     static constexpr const char* kViewPath = "UI/PopupNotifyView/PopupNotifyView";
 
     static void Bind(Zelkit::Inject::Members<PopupNotifyController>& aMembers);
-    void SetGame(Velqor::Game* aGame) { _game = aGame; }
+    void SetGame(Velqor::Game* aGame);
 
     void AddedToEngine() override;
     void RemovedFromEngine() override;

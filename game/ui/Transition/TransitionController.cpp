@@ -14,6 +14,8 @@ void TransitionController::Bind(Zelkit::Inject::Members<TransitionController>& a
     aMembers.Property(&TransitionController::SetGame);
 }
 
+void TransitionController::SetGame(Velqor::Game* aGame) { _game = aGame; }
+
 void TransitionController::AddedToEngine() {
     Zelkit::Inject::ZelInject::Inject(*this);
     _view = CreateScreenView<TransitionView>(kViewPath, _game ? _game->UiRoot() : nullptr);

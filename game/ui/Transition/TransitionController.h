@@ -25,7 +25,7 @@ public:
     Zelkit::Event<> EventHideComplete;
 
     static void Bind(Zelkit::Inject::Members<TransitionController>& aMembers);
-    void SetGame(Velqor::Game* aGame) { _game = aGame; }
+    void SetGame(Velqor::Game* aGame);
 
     void AddedToEngine() override;
     void RemovedFromEngine() override;
