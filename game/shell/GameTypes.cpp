@@ -18,7 +18,11 @@
 #include "game/services/ServiceComponents.h"
 #include "game/cameras/CameraManager.h"
 #include "game/states/StateManager.h"
+#include "game/preview/ScreensTour.h"
+#include "game/ui/Lobby/LobbyView.h"
+#include "game/ui/PopupNotify/PopupNotifyView.h"
 #include "game/ui/Resize/ResizeScreenHandler.h"
+#include "game/ui/Transition/TransitionView.h"
 #include "game/ui/widgets/UIButtonTrigger.h"
 #include "game/ui/ViewTypes.h"
 
@@ -35,6 +39,11 @@ void RegisterGameTypes() {
     components.Register<StateManager>();
     components.Register<CameraManager>();
     components.Register<ResizeScreenHandler>();
+    components.Register<TransitionView>();
+    components.Register<PreloaderView>();
+    components.Register<LobbyView>();
+    components.Register<PopupNotifyView>();
+    components.Register<ScreensTour>();
     Engine::DataAssetRegistry::Instance().Register<LevelsPreset>();
     RegisterRaceTypes();
     RegisterViewTypes();
