@@ -2,6 +2,7 @@
 
 #include "framework/core/ZelDelayed.h"
 #include "framework/inject/ZelInject.h"
+#include "framework/logging/Z.h"
 #include "game/ui/FlyingCoins/FlyingCoinsController.h"
 #include "game/ui/InGame/InGameController.h"
 #include "game/ui/Lobby/LobbyController.h"
@@ -117,6 +118,11 @@ void DebriefingController::LoadNextBehindCover() {
         std::shared_ptr<DebriefingController> controller = self.lock();
         Velqor::LevelManager* levels = controller && controller->_view ? controller->LevelManager.Get() : nullptr;
         if (!levels) return;
+        if (levels->TotalLevels() <= 0) {
+            // Clamping to TotalLevels - 1 would store -1 as the next level.
+            Zelkit::Core::Z::Assert(true, "Debriefing: the level manager has no levels; nothing is loaded.", "Debriefing");
+            return;
+        }
         levels->OnLoaded([self] {
             if (std::shared_ptr<DebriefingController> loaded = self.lock(); loaded && loaded->_view)
                 loaded->LevelLoadedHandler();
