@@ -222,7 +222,9 @@ void RaceBot::Ride(Engine::World& aWorld, std::int64_t aFrame) {
         Note(aFrame, "jump at z " + Fixed(me.z));
         return;
     }
-    if (!_holding && !airBorne && aFrame - _landedFrame >= 2 && aFrame - _lastTap >= 3) {
+    // Just landed with an obstacle close ahead: press now, the next frame lifts for the jump.
+    bool hurry = inTheWay && !airBorne;
+    if (!_holding && !airBorne && (hurry || (aFrame - _landedFrame >= 2 && aFrame - _lastTap >= 3))) {
         _pressAt = ScreenCentre(aWorld);
         _input.Press(aFrame, _pressAt);
         _holding = true;
