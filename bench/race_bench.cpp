@@ -25,10 +25,10 @@ constexpr long long kFrames = 2400;  // 40 s of game time
 constexpr long long kWarmUp = 300;   // the level loaded and the race under way
 
 struct Measure {
-    double gameSecondsPerWallSecond = 0.0;
-    double microsecondsPerFrame = 0.0;
-    double allocationsPerFrame = 0.0;
-    long long raceFrames = 0;  // measured frames spent in the race (state Run)
+    double gameSecondsPerWallSecond = 0.0;  // over every frame after warm-up
+    double microsecondsPerFrame = 0.0;      // over the frames measured (the race's: state Run)
+    double allocationsPerFrame = 0.0;       // the same frames
+    long long raceFrames = 0;               // measured frames spent in the race (state Run)
 };
 
 Measure RunScene(const std::string& aScene, bool aRace) {
@@ -51,27 +51,43 @@ Measure RunScene(const std::string& aScene, bool aRace) {
         auto& input = aWorld.GetModule<Engine::InputModule>()->SetSource(std::make_unique<Engine::ScriptedInputSource>());
         bot = std::make_unique<RaceBot>(input, std::vector<RaceBot::Plan>{RaceBot::Plan::Finish});
     });
+    // Each frame is measured from one before-frame call to the next; the race counts only frames
+    // that ran in state Run (not the loads, screens and claims between races).
     long long frame = 0;
-    std::size_t allocationsAtWarmUp = 0;
     std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::time_point frameStart;
+    std::size_t frameAllocations = 0;
+    bool measuring = false;
+    double measuredSeconds = 0.0;
+    std::size_t measuredAllocations = 0;
+    long long measuredFrames = 0;
     Measure measure;
+    auto close = [&] {
+        if (!measuring) return;
+        measuredSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+        measuredAllocations += gAllocations.load() - frameAllocations;
+        ++measuredFrames;
+    };
     app.SetBeforeFrame([&](Engine::World& aWorld) {
+        close();
+        if (frame == kWarmUp) started = std::chrono::steady_clock::now();
+        StateManager* states = StateManager::Instance();
+        bool running = states && states->GameState() == StateManager::GameStates::Run;
+        measuring = frame >= kWarmUp && (!aRace || running);
         if (bot) bot->BeforeFrame(aWorld);
-        if (frame == kWarmUp) {
-            allocationsAtWarmUp = gAllocations.load();
-            started = std::chrono::steady_clock::now();
-        }
-        if (frame > kWarmUp && aRace)
-            if (StateManager* states = StateManager::Instance(); states && states->GameState() == StateManager::GameStates::Run)
-                ++measure.raceFrames;
+        frameAllocations = gAllocations.load();
+        frameStart = std::chrono::steady_clock::now();
         ++frame;
     });
     app.Run();
+    close();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    long long measured = kFrames - kWarmUp;
-    measure.gameSecondsPerWallSecond = static_cast<double>(measured) / 60.0 / wall;
-    measure.microsecondsPerFrame = wall * 1e6 / static_cast<double>(measured);
-    measure.allocationsPerFrame = static_cast<double>(gAllocations.load() - allocationsAtWarmUp) / static_cast<double>(measured);
+    measure.gameSecondsPerWallSecond = static_cast<double>(kFrames - kWarmUp) / 60.0 / wall;
+    measure.raceFrames = aRace ? measuredFrames : 0;
+    if (measuredFrames > 0) {
+        measure.microsecondsPerFrame = measuredSeconds * 1e6 / static_cast<double>(measuredFrames);
+        measure.allocationsPerFrame = static_cast<double>(measuredAllocations) / static_cast<double>(measuredFrames);
+    }
     std::error_code ignored;
     std::filesystem::remove_all(data, ignored);
     return measure;
@@ -90,9 +106,9 @@ int main() {
     std::printf("%-28s %12.1f %14.1f %14.2f\n", "BM_RaceFrame", race.gameSecondsPerWallSecond, race.microsecondsPerFrame,
                 race.allocationsPerFrame);
     std::printf("BM_RaceFrame / BM_SandboxFrame: %.2fx frame time\n", race.microsecondsPerFrame / sandbox.microsecondsPerFrame);
-    std::printf("race frames measured in Run: %lld of %lld\n", race.raceFrames, kFrames - kWarmUp);
+    std::printf("race frames measured (state Run): %lld of %lld after warm-up\n", race.raceFrames, kFrames - kWarmUp);
     if (race.raceFrames == 0) std::printf("goal missed: the bot never reached a running race, the race figure is not a race\n");
-    if (race.gameSecondsPerWallSecond < 1.0) std::printf("goal missed: the race runs slower than real time\n");
+    if (race.microsecondsPerFrame > 1e6 / 60.0) std::printf("goal missed: a race frame takes longer than real time\n");
     if (race.allocationsPerFrame > 0.0)
         std::printf("note: %.2f heap allocations per race frame after warm-up (goal: none)\n", race.allocationsPerFrame);
     return 0;
