@@ -1,7 +1,6 @@
 #include "game/ui/Debriefing/DebriefingController.h"
 
 #include "framework/core/ZelDelayed.h"
-#include "framework/inject/ZelInject.h"
 #include "framework/logging/Z.h"
 #include "game/ui/FlyingCoins/FlyingCoinsController.h"
 #include "game/ui/InGame/InGameController.h"
@@ -9,6 +8,7 @@
 #include "game/ui/Transition/TransitionController.h"
 #include "game/ui/screens/FindController.h"
 #include "game/ui/screens/ScreenView.h"
+#include "game/ui/widgets/InjectOrReport.h"
 
 namespace Velqor {
 
@@ -21,7 +21,7 @@ void DebriefingController::Bind(Zelkit::Inject::Members<DebriefingController>& a
 }
 
 void DebriefingController::AddedToEngine() {
-    Zelkit::Inject::ZelInject::Inject(*this);
+    InjectOrReport(*this, "DebriefingController");
     _view = CreateScreenView<DebriefingView>(kViewPath, Game ? Game->UiRoot() : nullptr);
     _coins = FindController<FlyingCoinsController>();
     if (_coins) {

@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/scene/FieldList.h"
-#include "framework/inject/ZelInject.h"
+#include "game/ui/widgets/InjectOrReport.h"
 #include "game/ui/widgets/PanelPlaces.h"
 #include "game/ui/widgets/UIButtonTriggerExtension.h"
 #include "game/ui/widgets/UIWidgetExtension.h"
@@ -38,7 +38,7 @@ void ResultScreenView::Bind(Zelkit::Inject::Members<ResultScreenView>& aMembers)
 
 void ResultScreenView::OnCreate() {
     UIElement::OnCreate();
-    Zelkit::Inject::ZelInject::InjectMono(this);
+    InjectOrReport(*this, "ResultScreenView");
     if (ResizeScreenHandler) ResizeScreenHandler->EventResized.Add(this, &ResultScreenView::UpdateVisual);
     UpdateVisual({}, 0.0f);
 }

@@ -54,7 +54,7 @@ void FlyingCoin::Spawn(Engine::Vector3 aPosition, Engine::Vector3 aTarget) {
 
 float FlyingCoin::Progress(const Engine::AnimationCurve& aCurve, float aElapsed, float aDuration, TemplateFault& aFault) {
     aFault.Check(aDuration <= 0.0f || aCurve.Empty(),
-                 "FlyingCoin `" + GetGameObject().Name() + "`: a move needs a positive duration and a curve with keys.",
+                 "FlyingCoin: a move needs a positive duration and a curve with keys.",
                  this);
     return aCurve.Evaluate(ElapsedShare(aElapsed, aDuration));
 }

@@ -6,11 +6,11 @@
 #include "engine/input/Input.h"
 #include "framework/core/ZelEngine.h"
 #include "framework/core/ZelEntity.h"
-#include "framework/inject/ZelInject.h"
 #include "framework/logging/Z.h"
 #include "game/ui/widgets/UiCoordinates.h"
 #include "game/ui/screens/OneShot.h"
 #include "game/ui/screens/ScreenView.h"
+#include "game/ui/widgets/InjectOrReport.h"
 
 namespace Velqor {
 
@@ -23,7 +23,7 @@ void FlyingCoinsController::Bind(Zelkit::Inject::Members<FlyingCoinsController>&
 }
 
 void FlyingCoinsController::AddedToEngine() {
-    Zelkit::Inject::ZelInject::Inject(*this);
+    InjectOrReport(*this, "FlyingCoinsController");
     _coinNodes = ZelEngine::GetNodes<CoinNode>();
     _worldCamera = Engine::Camera::Main();
     _view = CreateScreenView<FlyingCoinsView>(kViewPath, Game ? Game->UiRoot() : nullptr, {.stretch = true, .hide = false});

@@ -6,11 +6,11 @@
 #include "engine/input/Input.h"
 #include "framework/core/ZelEngine.h"
 #include "framework/core/ZelEntity.h"
-#include "framework/inject/ZelInject.h"
 #include "framework/logging/Z.h"
 #include "framework/utils/ZelMath.h"
 #include "game/ui/widgets/UiCoordinates.h"
 #include "game/ui/screens/ScreenView.h"
+#include "game/ui/widgets/InjectOrReport.h"
 
 namespace Velqor {
 
@@ -23,7 +23,7 @@ void FlyingLabelsController::Bind(Zelkit::Inject::Members<FlyingLabelsController
 }
 
 void FlyingLabelsController::AddedToEngine() {
-    Zelkit::Inject::ZelInject::Inject(*this);
+    InjectOrReport(*this, "FlyingLabelsController");
     _worldCamera = Engine::Camera::Main();
     _labelNodes = ZelEngine::GetNodes<LabelNode>();
     _view = CreateScreenView<FlyingLabelsView>(kViewPath, Game ? Game->UiRoot() : nullptr, {.stretch = true, .hide = false});

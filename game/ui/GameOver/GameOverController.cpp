@@ -1,12 +1,12 @@
 #include "game/ui/GameOver/GameOverController.h"
 
 #include "framework/core/ZelDelayed.h"
-#include "framework/inject/ZelInject.h"
 #include "framework/logging/Z.h"
 #include "game/ui/Lobby/LobbyController.h"
 #include "game/ui/Transition/TransitionController.h"
 #include "game/ui/screens/FindController.h"
 #include "game/ui/screens/ScreenView.h"
+#include "game/ui/widgets/InjectOrReport.h"
 
 namespace Velqor {
 
@@ -20,7 +20,7 @@ void GameOverController::Bind(Zelkit::Inject::Members<GameOverController>& aMemb
 }
 
 void GameOverController::AddedToEngine() {
-    Zelkit::Inject::ZelInject::Inject(*this);
+    InjectOrReport(*this, "GameOverController");
     _view = CreateScreenView<GameOverView>(kViewPath, Game ? Game->UiRoot() : nullptr);
     _saveBox = SaveBox();
 }

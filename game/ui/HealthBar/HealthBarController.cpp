@@ -1,9 +1,9 @@
 #include "game/ui/HealthBar/HealthBarController.h"
 
 #include "engine/input/Input.h"
-#include "framework/inject/ZelInject.h"
 #include "game/ui/widgets/UiCoordinates.h"
 #include "game/ui/screens/ScreenView.h"
+#include "game/ui/widgets/InjectOrReport.h"
 
 namespace Velqor {
 
@@ -13,7 +13,7 @@ void HealthBarController::Bind(Zelkit::Inject::Members<HealthBarController>& aMe
 
 void HealthBarController::AddedToEngine() {
     _worldCamera = Engine::Camera::Main();
-    Zelkit::Inject::ZelInject::Inject(*this);
+    InjectOrReport(*this, "HealthBarController");
     _view = CreateScreenView<HealthBarView>(kViewPath, Game ? Game->UiRoot() : nullptr);
 }
 

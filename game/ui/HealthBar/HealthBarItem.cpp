@@ -72,7 +72,7 @@ float HealthBarItem::Share(float aValue) const {
 
 void HealthBarItem::UpdateBlink(float aValue) {
     _badMax.Check(_maxValue <= 0.0f,
-                  "HealthBarItem `" + GetGameObject().Name() + "`: the maximum must be positive; the bar shows empty.",
+                  "HealthBarItem: the maximum must be positive; the bar shows empty.",
                   this);
     _isBlink = _kind == HealthBarKind::Player && _maxValue > 0.0f && !blinkColors.empty() &&
                Share(aValue) < activateBlinkPercent;

@@ -1,7 +1,6 @@
 #include "game/ui/InGame/InGameController.h"
 
 #include "engine/core/GameObject.h"
-#include "framework/inject/ZelInject.h"
 #include "framework/logging/Z.h"
 #include "game/states/StateManager.h"
 #include "game/ui/HealthBar/HealthBarController.h"
@@ -10,6 +9,7 @@
 #include "game/ui/Transition/TransitionController.h"
 #include "game/ui/screens/FindController.h"
 #include "game/ui/screens/ScreenView.h"
+#include "game/ui/widgets/InjectOrReport.h"
 
 namespace Velqor {
 
@@ -22,7 +22,7 @@ void InGameController::Bind(Zelkit::Inject::Members<InGameController>& aMembers)
 }
 
 void InGameController::AddedToEngine() {
-    Zelkit::Inject::ZelInject::Inject(*this);
+    InjectOrReport(*this, "InGameController");
     _view = CreateScreenView<InGameView>(kViewPath, Game ? Game->UiRoot() : nullptr);
 }
 

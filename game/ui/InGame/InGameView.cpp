@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/scene/FieldList.h"
-#include "framework/inject/ZelInject.h"
+#include "game/ui/widgets/InjectOrReport.h"
 #include "game/ui/widgets/PanelPlaces.h"
 
 namespace Velqor {
@@ -20,7 +20,7 @@ void InGameView::Bind(Zelkit::Inject::Members<InGameView>& aMembers) {
 
 void InGameView::OnCreate() {
     UIElement::OnCreate();
-    Zelkit::Inject::ZelInject::InjectMono(this);
+    InjectOrReport(*this, "InGameView");
     if (cashBar) cashBar->GetGameObject().SetActive(false);
     if (levelProgress) levelProgress->GetGameObject().SetActive(false);
     if (ResizeScreenHandler) ResizeScreenHandler->EventResized.Add(this, &InGameView::UpdateVisual);
@@ -34,6 +34,7 @@ void InGameView::OnDestroy() {
 
 InGameView& InGameView::Show() {
     SetActive(true);
+    UpdateVisual({}, 0.0f);  // the view may have been stretched since the last resize notification
     return *this;
 }
 

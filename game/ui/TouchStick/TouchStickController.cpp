@@ -1,7 +1,7 @@
 #include "game/ui/TouchStick/TouchStickController.h"
 
-#include "framework/inject/ZelInject.h"
 #include "game/ui/screens/ScreenView.h"
+#include "game/ui/widgets/InjectOrReport.h"
 
 namespace Velqor {
 
@@ -10,7 +10,7 @@ void TouchStickController::Bind(Zelkit::Inject::Members<TouchStickController>& a
 }
 
 void TouchStickController::AddedToEngine() {
-    Zelkit::Inject::ZelInject::Inject(*this);
+    InjectOrReport(*this, "TouchStickController");
     _view = CreateScreenView<TouchStickView>(kViewPath, UiRoot.Get(), {.stretch = false, .hide = false});
 }
 

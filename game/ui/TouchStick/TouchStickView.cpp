@@ -9,7 +9,7 @@
 #include "engine/scene/FieldList.h"
 #include "engine/ui/UICamera.h"
 #include "framework/core/ZelDelayed.h"
-#include "framework/inject/ZelInject.h"
+#include "game/ui/widgets/InjectOrReport.h"
 #include "framework/utils/ZelAngle.h"
 #include "framework/utils/ZelMath.h"
 #include "game/ui/screens/OneShot.h"
@@ -44,7 +44,7 @@ void TouchStickView::Bind(Zelkit::Inject::Members<TouchStickView>& aMembers) {
 void TouchStickView::InitializeStick() {
     if (_isInit) return;
     _isInit = true;
-    Zelkit::Inject::ZelInject::InjectMono(this);
+    InjectOrReport(*this, "TouchStickView");
     if (ResizeScreenHandler) ResizeScreenHandler->EventResized.Add(this, &TouchStickView::ResizedHandler);
     if (sprStick) sprStick->SetAlpha(maxAlpha);
     if (sprBackground) sprBackground->SetAlpha(maxAlpha);
@@ -73,7 +73,7 @@ bool TouchStickView::Screen(Vector2& aPixels, Vector2& aUnits) const {
 
 bool TouchStickView::RadiusIsValid() {
     return !_badRadius.Check(radius <= 0.0f,
-                             "TouchStickView `" + GetGameObject().Name() + "`: the radius must be positive; the stick steers nowhere.",
+                             "TouchStickView: the radius must be positive; the stick steers nowhere.",
                              this);
 }
 

@@ -23,12 +23,11 @@ Engine::Vector3 TutorialDragToMove::Truncate(Engine::Vector3 aVector, float aMax
 }
 
 bool TutorialDragToMove::CanMove() {
-    const std::string name = GetGameObject().Name();
     bool noPoints = wayPoints.empty() || std::any_of(wayPoints.begin(), wayPoints.end(), [](const auto& aPoint) { return !aPoint; });
     if (_noWayPoints.Check(noPoints || !handPivot,
-                           "TutorialDragToMove `" + name + "` needs a hand and at least one waypoint, none missing.", this))
+                           "TutorialDragToMove needs a hand and at least one waypoint, none missing.", this))
         return false;
-    return !_badMass.Check(mass <= 0.0f, "TutorialDragToMove `" + name + "`: the mass must be positive.", this);
+    return !_badMass.Check(mass <= 0.0f, "TutorialDragToMove: the mass must be positive.", this);
 }
 
 void TutorialDragToMove::OnCreate() {

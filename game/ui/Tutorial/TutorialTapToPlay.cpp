@@ -39,7 +39,7 @@ void TutorialTapToPlay::OnDestroy() {
 float TutorialTapToPlay::Advance() {
     _time += Engine::Time::Current().DeltaTime();
     _badDuration.Check(rotationDuration <= 0.0f,
-                       "TutorialTapToPlay `" + GetGameObject().Name() + "`: the rotation duration must be positive.", this);
+                       "TutorialTapToPlay: the rotation duration must be positive.", this);
     return rotationCurve.Evaluate(ElapsedShare(_time, rotationDuration));
 }
 

@@ -2,6 +2,7 @@
 // A fault of a view template (a missing reference, a divisor left at 0) reported the first time a
 // component meets it, so a per-frame path that skips the broken part does not log every frame.
 #include <string>
+#include <string_view>
 
 #include "framework/logging/Z.h"
 
@@ -9,12 +10,13 @@ namespace Velqor {
 
 class TemplateFault {
 public:
-    // Reports aWhat (once) when aFault holds; returns aFault, so a caller can skip the broken step:
-    // `if (_noCurve.Check(curve.Empty(), "...", this)) return;`.
-    bool Check(bool aFault, const std::string& aWhat, const Engine::Object* aContext) {
+    // Reports aWhat (once) when aFault holds, naming the context object; returns aFault, so a caller
+    // can skip the broken step: `if (_noCurve.Check(curve.Empty(), "...", this)) return;`. Pass a
+    // literal on per-frame paths: nothing is composed unless the fault is there.
+    bool Check(bool aFault, std::string_view aWhat, const Engine::Object* aContext) {
         if (aFault && !_reported) {
             _reported = true;
-            Zelkit::Core::Z::Assert(true, aWhat, "UI", aContext);
+            Zelkit::Core::Z::Assert(true, std::string(aWhat), "UI", aContext);
         }
         return aFault;
     }

@@ -101,7 +101,7 @@ TEST_F(InGameControllerTest, SettingTheSameCashStartsNoCount) {
 class CashCounterHitchTest : public InGameControllerTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(CashCounterHitchTest, LongFramesNeverCarryTheCountPastItsTarget) {
-    hud->SetCashValue(0);
+    hud->SetCashValue(0).ShowCashBar(true);
     hud->SetCash(1000.0f);
     for (int i = 0; i < 5; ++i) {
         Frame(GetParam());
