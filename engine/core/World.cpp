@@ -174,13 +174,12 @@ GameObject* World::Instantiate(const GameObject& aOriginal, Transform* aParent, 
         root = &cloneTree(cloneTree, aOriginal, nullptr);
         for (const auto& r : records) registry.CopyFields(*r.source, *r.copy, remap);
         root->SetName(aOriginal.Name() + "(Clone)");
-        if (aParent) {
-            if (aWorldPositionStays) {
-                root->GetTransform().SetPosition(aOriginal.GetTransform().Position());
-                root->GetTransform().SetRotation(aOriginal.GetTransform().Rotation());
-            }
-            root->GetTransform().SetParent(aParent, aWorldPositionStays);
-        }
+        // The copy keeps the original's world pose unless it is asked to sit at the original's
+        // local pose under a new parent.
+        Transform& rootTransform = root->GetTransform();
+        if (!aParent || aWorldPositionStays)
+            rootTransform.SetPositionAndRotation(aOriginal.GetTransform().Position(), aOriginal.GetTransform().Rotation());
+        if (aParent) rootTransform.SetParent(aParent, aWorldPositionStays);
         if (failed) {
             scope.KeepDormant();
             DestroyImmediate(*root);

@@ -66,6 +66,24 @@ TEST_F(InstantiateTest, ParentAndWorldPositionModes) {
     EXPECT_NEAR(kept->GetTransform().Position().x, 1.0f, 1e-5f);
 }
 
+TEST_F(InstantiateTest, UnparentedCopyOfAChildKeepsTheWorldPose) {
+    GameObject& parent = world.CreateGameObject("Parent");
+    parent.GetTransform().SetPosition({10, 0, 0});
+    parent.GetTransform().SetRotation(Quaternion::Euler({0, 90, 0}));
+    GameObject& child = world.CreateGameObject("Child", &parent.GetTransform());
+    child.GetTransform().SetLocalPosition({1, 0, 0});
+    child.GetTransform().SetLocalScale({2, 2, 2});
+    Vector3 worldPosition = child.GetTransform().Position();
+    Quaternion worldRotation = child.GetTransform().Rotation();
+
+    GameObject* copy = world.Instantiate(child);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetTransform().Parent(), nullptr);
+    EXPECT_NEAR(Vector3::Distance(copy->GetTransform().Position(), worldPosition), 0.0f, 1e-5f);
+    EXPECT_NEAR(Quaternion::Angle(copy->GetTransform().Rotation(), worldRotation), 0.0f, 1e-3f);
+    EXPECT_EQ(copy->GetTransform().LocalScale(), Vector3(2, 2, 2));
+}
+
 TEST_F(InstantiateTest, InactiveTemplateCopyWaitsForActivation) {
     GameObject& original = world.CreateGameObject("Original");
     original.AddComponent<Pointer>();
