@@ -80,9 +80,40 @@ void World::ActivateScene(Scene& aScene) {
 }
 
 void World::UnloadScene(Scene& aScene) {
+    std::vector<GameObject*> members = SceneMembers(aScene);
+    DestroyObjects(members);
+    ForgetScene(aScene);
+}
+
+std::size_t World::UnloadScenePart(Scene& aScene, std::size_t aBudget) {
+    // The tail of a pre-order walk holds the descendants of everything in it, so the batch never
+    // takes a parent from under a child that stays.
+    std::vector<GameObject*> members = SceneMembers(aScene);
+    std::vector<GameObject*> batch(members.end() - static_cast<std::ptrdiff_t>(std::min(aBudget, members.size())), members.end());
+    DestroyObjects(batch);
+    // Hooks of the batch may have made objects in the scene: count again rather than assume.
+    if (!aScene.RootObjects().empty()) return ObjectCountIn(aScene);
+    ForgetScene(aScene);
+    return 0;
+}
+
+std::size_t World::ObjectCountIn(const Scene& aScene) const {
+    std::size_t count = 0;
+    for (const GameObject* root : aScene.RootObjects())
+        root->VisitSubtree(true, [&](const GameObject&) {
+            ++count;
+            return true;
+        });
+    return count;
+}
+
+std::vector<GameObject*> World::SceneMembers(const Scene& aScene) {
     std::vector<GameObject*> members;
     for (GameObject* root : std::vector<GameObject*>(aScene.RootObjects())) CollectForDestroy(*root, members);
-    DestroyObjects(members);
+    return members;
+}
+
+void World::ForgetScene(Scene& aScene) {
     if (_activeScene == &aScene) {
         _activeScene = nullptr;
         for (const auto& s : _scenes)

@@ -47,6 +47,11 @@ public:
     void ActivateScene(Scene& aScene);
     // Destroys every object of the scene at once (with their hooks) and forgets the scene.
     void UnloadScene(Scene& aScene);
+    // Destroys at most aBudget objects of the scene (with their hooks), descendants before their
+    // ancestors, and returns how many remain; a scene left empty is forgotten.
+    std::size_t UnloadScenePart(Scene& aScene, std::size_t aBudget);
+    // The scene's objects, its roots' whole trees included.
+    std::size_t ObjectCountIn(const Scene& aScene) const;
 
     // Objects.
     GameObject& CreateGameObject(std::string aName, Transform* aParent = nullptr);
@@ -135,6 +140,9 @@ private:
     void RunPass(Pass aPass, unsigned aHook, Hook aCall);
     void ProcessDestroys();
     void CollectForDestroy(GameObject& aObject, std::vector<GameObject*>& aOut);
+    // Every object of the scene, each before its descendants.
+    std::vector<GameObject*> SceneMembers(const Scene& aScene);
+    void ForgetScene(Scene& aScene);
     void DestroyObjects(std::vector<GameObject*>& aObjects);
     void DestroyComponentNow(Component& aComponent);
     void ForgetBehaviour(Behaviour& aBehaviour);
