@@ -114,6 +114,8 @@ std::vector<std::string> SceneBuilder::Finish() {
         std::vector<GameObject*> roots = Roots();
         if (roots.size() != _roots.size()) _reader.Error("objects of the scene were destroyed while it was built");
         else _reader.ResolveDeferred(FileResolver(roots));
+        if (!_reader.HasErrors())
+            for (GameObject* root : roots) Validate(*root, root->Name());
     }
     if (_reader.HasErrors()) Abandon();
     return _reader.Errors();
@@ -289,6 +291,17 @@ void SceneBuilder::ReadComponents(const nlohmann::json& j, GameObject& aObject, 
         }
         if (fresh) overridden.push_back(aObject.AddComponent(std::move(fresh)));
     }
+}
+
+void SceneBuilder::Validate(GameObject& aObject, const std::string& aPath) {
+    for (const auto& component : aObject.Components()) {
+        const ComponentType* type = ComponentRegistry::Instance().Find(*component);
+        if (!type || !type->validate) continue;
+        for (const FieldProblem& problem : type->validate(*component))
+            _reader.ErrorAt(aPath, problem.field.empty() ? type->name : type->name + "." + problem.field, problem.what);
+    }
+    for (Transform* child : aObject.GetTransform().Children())
+        Validate(child->GetGameObject(), aPath + "/" + child->GetGameObject().Name());
 }
 
 void SceneBuilder::ReadChildren(const nlohmann::json& j, GameObject& aObject, const std::string& aPath, bool aInstance) {

@@ -32,7 +32,8 @@ public:
     std::size_t TotalObjects() const { return _totalObjects; }
     std::size_t BuiltObjects() const { return _builtObjects; }
 
-    // After the last step: resolves the references between objects. On any error everything is
+    // After the last step: resolves the references between objects, then runs each component's
+    // own check of its values (see FieldProblem). On any error everything is
     // removed; the errors are returned as "file: object/path: field: what is wrong".
     std::vector<std::string> Finish();
     // The built root objects, valid after a successful Finish.
@@ -48,6 +49,8 @@ private:
     void ReadTransform(const nlohmann::json& aJson, GameObject& aObject);
     void ReadComponents(const nlohmann::json& aJson, GameObject& aObject, const std::string& aPath, bool aInstance);
     void ReadChildren(const nlohmann::json& aJson, GameObject& aObject, const std::string& aPath, bool aInstance);
+    // Runs the components' own checks over a built tree, reporting each problem at its field.
+    void Validate(GameObject& aObject, const std::string& aPath);
 
     World& _world;
     Scene& _scene;
