@@ -101,8 +101,9 @@ bool SceneBuilder::Step(std::size_t aObjectBudget) {
     scope.KeepDormant();
     std::size_t sliceStart = _builtObjects;
     do {
+        std::string place = "objects[" + std::to_string(_next) + "]";
         const nlohmann::json& entry = (*_entries)[_next++];
-        if (GameObject* root = BuildObject(entry, nullptr, "")) _roots.emplace_back(root);
+        if (GameObject* root = BuildObject(entry, nullptr, "", place)) _roots.emplace_back(root);
         _builtObjects += CountObjects(entry);
     } while (!Built() && _builtObjects - sliceStart < aObjectBudget);
     return Built();
@@ -136,9 +137,10 @@ void SceneBuilder::Abandon() {
     _roots.clear();
 }
 
-GameObject* SceneBuilder::BuildObject(const nlohmann::json& aJson, GameObject* aParent, const std::string& aParentPath) {
+GameObject* SceneBuilder::BuildObject(const nlohmann::json& aJson, GameObject* aParent, const std::string& aParentPath,
+                                      const std::string& aPlace) {
     if (!aJson.is_object()) {
-        _reader.ErrorAt(aParentPath, "", "an object entry is not a JSON object");
+        _reader.ErrorAt(aPlace, "", "an object entry is not a JSON object");
         return nullptr;
     }
     Transform* parent = aParent ? &aParent->GetTransform() : nullptr;
@@ -147,16 +149,15 @@ GameObject* SceneBuilder::BuildObject(const nlohmann::json& aJson, GameObject* a
     bool named = nameKey != aJson.end() && nameKey->is_string() && !nameKey->get<std::string>().empty();
 
     if (templateKey == aJson.end()) {
-        if (!named) _reader.ErrorAt(aParentPath, "name", "every object needs a non-empty name");
+        if (!named) _reader.ErrorAt(aPlace, "name", "every object needs a non-empty name");
         std::string name = named ? nameKey->get<std::string>() : std::string();
         GameObject& object = _world.CreateGameObject(name, parent);
-        ApplyKeys(aJson, object, aParentPath.empty() ? name : aParentPath + "/" + name, false);
+        ApplyKeys(aJson, object, !named ? aPlace : aParentPath.empty() ? name : aParentPath + "/" + name, false);
         return &object;
     }
 
     // An instance of a template: its tree, then this entry's keys as overrides.
-    std::string label = named ? nameKey->get<std::string>() : std::string("(instance)");
-    std::string path = aParentPath.empty() ? label : aParentPath + "/" + label;
+    std::string path = !named ? aPlace : aParentPath.empty() ? nameKey->get<std::string>() : aParentPath + "/" + nameKey->get<std::string>();
     _reader.SetObjectPath(path);
     _reader.SetField("template");
     if (!templateKey->is_string()) {
@@ -310,7 +311,8 @@ void SceneBuilder::ReadChildren(const nlohmann::json& j, GameObject& aObject, co
     // overrides the n-th child of that name, further entries add children.
     std::vector<Transform*> templateChildren = aObject.GetTransform().Children();
     std::vector<const Transform*> overridden;
-    for (const auto& child : j) {
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const nlohmann::json& child = j[i];
         // On a template instance, an entry naming one of its children overrides that child.
         if (aInstance && child.is_object() && !child.contains("template")) {
             auto name = child.find("name");
@@ -329,7 +331,7 @@ void SceneBuilder::ReadChildren(const nlohmann::json& j, GameObject& aObject, co
                 }
             }
         }
-        BuildObject(child, &aObject, aPath);
+        BuildObject(child, &aObject, aPath, aPath + "/children[" + std::to_string(i) + "]");
     }
 }
 

@@ -42,7 +42,9 @@ public:
     void Abandon();
 
 private:
-    GameObject* BuildObject(const nlohmann::json& aJson, GameObject* aParent, const std::string& aParentPath);
+    // aPlace names the entry in the file ("objects[2]", "Stage/children[0]") for an entry without a name.
+    GameObject* BuildObject(const nlohmann::json& aJson, GameObject* aParent, const std::string& aParentPath,
+                            const std::string& aPlace);
     void ApplyKeys(const nlohmann::json& aJson, GameObject& aObject, const std::string& aPath, bool aInstance);
     void ReadTag(const nlohmann::json& aJson, GameObject& aObject);
     void ReadLayer(const nlohmann::json& aJson, GameObject& aObject);
