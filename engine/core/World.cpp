@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
-#include "engine/scene/ComponentRegistry.h"
 
 namespace Engine {
 
@@ -153,71 +152,6 @@ GameObject& World::CreateGameObject(std::string aName, Transform* aParent) {
     if (_construction) _construction->_built.emplace_back(&object);
     if (aParent) object.GetTransform().SetParent(aParent, false);
     return object;
-}
-
-namespace {
-struct CloneRecord {
-    const Component* source;
-    Component* copy;
-};
-} // namespace
-
-GameObject* World::Instantiate(const GameObject& aOriginal, Transform* aParent, bool aWorldPositionStays) {
-    ComponentRegistry& registry = ComponentRegistry::Instance();
-    ReferenceRemap remap;
-    std::vector<CloneRecord> records;
-    GameObject* root = nullptr;
-    {
-        ConstructionScope scope(*this);
-        bool failed = false;
-        // Objects and components first, so that the field pass can remap every reference.
-        auto cloneTree = [&](auto& self, const GameObject& source, Transform* parent) -> GameObject& {
-            GameObject& copy = CreateGameObject(source.Name(), parent);
-            copy._tag = source._tag;
-            copy._layer = source._layer;
-            copy.SetActive(source._activeSelf);
-            Transform& t = copy.GetTransform();
-            t._localPosition = source.GetTransform()._localPosition;
-            t._localRotation = source.GetTransform()._localRotation;
-            t._localScale = source.GetTransform()._localScale;
-            t.MarkDirty();
-            remap.Add(&source, &copy);
-            remap.Add(&source.GetTransform(), &t);
-            for (const auto& component : source.Components()) {
-                if (component.get() == &source.GetTransform()) continue;
-                std::unique_ptr<Component> fresh = registry.CreateLike(*component);
-                if (!fresh) {
-                    Log::Error("Instantiate: " + component->TypeName() + " on " + source.Name() +
-                                   " cannot be copied: its type is not registered",
-                               &source);
-                    failed = true;
-                    continue;
-                }
-                if (auto* b = dynamic_cast<Behaviour*>(component.get())) static_cast<Behaviour*>(fresh.get())->_enabled = b->_enabled;
-                fresh->SetName(copy.Name());
-                Component* added = copy.AddComponent(std::move(fresh));
-                remap.Add(component.get(), added);
-                records.push_back({component.get(), added});
-            }
-            for (Transform* child : source.GetTransform().Children()) self(self, child->GetGameObject(), &t);
-            return copy;
-        };
-        root = &cloneTree(cloneTree, aOriginal, nullptr);
-        for (const auto& r : records) registry.CopyFields(*r.source, *r.copy, remap);
-        root->SetName(aOriginal.Name() + "(Clone)");
-        // The copy keeps the original's world pose unless it is asked to sit at the original's
-        // local pose under a new parent.
-        Transform& rootTransform = root->GetTransform();
-        if (!aParent || aWorldPositionStays)
-            rootTransform.SetPositionAndRotation(aOriginal.GetTransform().Position(), aOriginal.GetTransform().Rotation());
-        if (aParent) rootTransform.SetParent(aParent, aWorldPositionStays);
-        if (failed) {
-            scope.KeepDormant();
-            DestroyImmediate(*root);
-            return nullptr;
-        }
-    }
-    return root;
 }
 
 // ---- lifecycle ----
@@ -521,10 +455,6 @@ void World::DestroyObjects(std::vector<GameObject*>& aObjects) {
 }
 
 // ---- facades ----
-
-GameObject* Instantiate(const GameObject& aOriginal, Transform* aParent, bool aWorldPositionStays) {
-    return World::Current().Instantiate(aOriginal, aParent, aWorldPositionStays);
-}
 
 void Destroy(Object* aObject, float aDelay) { World::Current().Destroy(aObject, aDelay); }
 

@@ -25,7 +25,7 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world the static facades (Time, finds, Instantiate, Destroy) act on.
+    // The world the static facades (Time, finds, Destroy, and the scene module's Instantiate) act on.
     static World& Current();
     static World* TryCurrent();
     void MakeCurrent();
@@ -55,9 +55,6 @@ public:
 
     // Objects.
     GameObject& CreateGameObject(std::string aName, Transform* aParent = nullptr);
-    // Deep copy of an object tree; references inside the tree point into the copy.
-    // Creation hooks of an active copy run before this returns.
-    GameObject* Instantiate(const GameObject& aOriginal, Transform* aParent = nullptr, bool aWorldPositionStays = false);
     // Objects and components go at the end of the frame (or after aDelay seconds of scaled time).
     void Destroy(Object* aObject, float aDelay = 0.0f);
     // Destroys now, hooks included; for loaders undoing a failed build and for teardown.
@@ -176,7 +173,6 @@ private:
 };
 
 // Static facades over the current world.
-GameObject* Instantiate(const GameObject& aOriginal, Transform* aParent = nullptr, bool aWorldPositionStays = false);
 void Destroy(Object* aObject, float aDelay = 0.0f);
 template <class T>
 T* FindObjectOfType(bool aIncludeInactive = false) {

@@ -4,10 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/mesh/MeshRenderer.h"
 #include "engine/path/PathComponent.h"
 #include "engine/path/RoadMeshGenerator.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/scene/FieldList.h"
 
 namespace Engine {

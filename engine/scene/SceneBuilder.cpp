@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 
 namespace Engine {
@@ -175,7 +176,7 @@ GameObject* SceneBuilder::BuildObject(const nlohmann::json& aJson, GameObject* a
         for (const auto& e : errors) _reader.Error("template \"" + templateKey->get<std::string>() + "\": " + e);
         return nullptr;
     }
-    GameObject* copy = _world.Instantiate(*instanced->Root(), parent, false);
+    GameObject* copy = Instantiate(_world, *instanced->Root(), parent, false);
     if (!copy) {
         _reader.Error("template \"" + templateKey->get<std::string>() + "\" cannot be copied");
         return nullptr;

@@ -5,10 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/mesh/MeshRenderer.h"
 #include "engine/path/PathComponent.h"
 #include "engine/path/PathFollower.h"
 #include "engine/path/RoadMeshCreator.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Instantiate.h"
 
 using namespace Engine;
 
@@ -36,7 +37,7 @@ TEST_F(InstantiateTest, DeepCopyRemapsReferencesInsideTheTree) {
     p->target = &pivot.GetTransform();
     p->outside = &external;
 
-    GameObject* copy = world.Instantiate(root);
+    GameObject* copy = Instantiate(world, root);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Name(), "Template(Clone)");
     auto* q = copy->GetComponent<Pointer>();
@@ -58,11 +59,11 @@ TEST_F(InstantiateTest, ParentAndWorldPositionModes) {
     GameObject& original = world.CreateGameObject("Original");
     original.GetTransform().SetPosition({1, 0, 0});
 
-    GameObject* local = world.Instantiate(original, &parent.GetTransform(), false);
+    GameObject* local = Instantiate(world, original, &parent.GetTransform(), false);
     EXPECT_EQ(local->GetTransform().LocalPosition(), Vector3(1, 0, 0));
     EXPECT_EQ(local->GetTransform().Position(), Vector3(11, 0, 0));
 
-    GameObject* kept = world.Instantiate(original, &parent.GetTransform(), true);
+    GameObject* kept = Instantiate(world, original, &parent.GetTransform(), true);
     EXPECT_NEAR(kept->GetTransform().Position().x, 1.0f, 1e-5f);
 }
 
@@ -76,7 +77,7 @@ TEST_F(InstantiateTest, UnparentedCopyOfAChildKeepsTheWorldPose) {
     Vector3 worldPosition = child.GetTransform().Position();
     Quaternion worldRotation = child.GetTransform().Rotation();
 
-    GameObject* copy = world.Instantiate(child);
+    GameObject* copy = Instantiate(world, child);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetTransform().Parent(), nullptr);
     EXPECT_NEAR(Vector3::Distance(copy->GetTransform().Position(), worldPosition), 0.0f, 1e-5f);
@@ -88,7 +89,7 @@ TEST_F(InstantiateTest, InactiveTemplateCopyWaitsForActivation) {
     GameObject& original = world.CreateGameObject("Original");
     original.AddComponent<Pointer>();
     original.SetActive(false);
-    GameObject* copy = world.Instantiate(original);
+    GameObject* copy = Instantiate(world, original);
     auto* q = copy->GetComponent<Pointer>();
     EXPECT_EQ(q->created, 0);
     copy->SetActive(true);
@@ -100,7 +101,7 @@ TEST_F(InstantiateTest, UnregisteredComponentRefusesTheCopy) {
     GameObject& original = world.CreateGameObject("Original");
     original.AddComponent<Unknown>();
     std::size_t before = world.ObjectCount();
-    EXPECT_EQ(world.Instantiate(original), nullptr);
+    EXPECT_EQ(Instantiate(world, original), nullptr);
     EXPECT_EQ(world.ObjectCount(), before) << "nothing half-made is left behind";
 }
 
