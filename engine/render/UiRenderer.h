@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/render/IntSize.h"
+#include "engine/math/IntSize.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/ui/UiDrawList.h"
 

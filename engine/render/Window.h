@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/IntSize.h"
+#include "engine/math/IntSize.h"
 
 struct SDL_Window;
 union SDL_Event;
