@@ -182,6 +182,35 @@ TEST_F(ZelEntityTest, AComponentRemovedThisFrameMakesNoNode) {
     EXPECT_EQ(ZelEngine::GetNodes<CoinLabelNode>()->Count(), 0) << "a family made meanwhile skips it too";
 }
 
+TEST_F(ZelEntityTest, AComponentReplacedWithinOneFrameKeepsTheEntityInItsFamily) {
+    ZelEntity& entity = MakeEntity("E");
+    entity.Add<Coin>();
+    ZelEngine::AddEntity(entity);
+    auto coins = ZelEngine::GetNodes<CoinNode>();
+    ASSERT_EQ(coins->Count(), 1);
+    entity.Remove<Coin>();
+    Coin* replacement = entity.Add<Coin>();
+    ASSERT_EQ(coins->Count(), 1);
+    EXPECT_EQ(coins->Item(0)->Component1(), replacement) << "the node holds the new component, not the dying one";
+    world.Frame(0.1);
+    ASSERT_EQ(coins->Count(), 1);
+    EXPECT_EQ(coins->Item(0)->Component1(), entity.Get<Coin>());
+}
+
+TEST_F(ZelEntityTest, RemovingOneOfTwoComponentsOfASlotTypeKeepsANodeOverTheOther) {
+    ZelEntity& entity = MakeEntity("E");
+    entity.Add<Coin>();
+    ZelEngine::AddEntity(entity);
+    auto coins = ZelEngine::GetNodes<CoinNode>();
+    Coin* second = entity.Add<Coin>();
+    entity.Remove<Coin>();  // the first one
+    ASSERT_EQ(coins->Count(), 1);
+    EXPECT_EQ(coins->Item(0)->Component1(), second);
+    world.Frame(0.1);
+    ASSERT_EQ(coins->Count(), 1);
+    EXPECT_EQ(coins->Item(0)->Component1(), second);
+}
+
 TEST_F(ZelEntityTest, RemovingADerivedComponentDropsTheNodeOfItsBaseSlot) {
     ZelEntity& entity = MakeEntity("E");
     entity.Add<GoldCoin>();
