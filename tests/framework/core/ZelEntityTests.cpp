@@ -211,6 +211,29 @@ TEST_F(ZelEntityTest, RemovingOneOfTwoComponentsOfASlotTypeKeepsANodeOverTheOthe
     EXPECT_EQ(coins->Item(0)->Component1(), second);
 }
 
+TEST_F(ZelEntityTest, TypeArgumentFormsAgreeWithTheTemplateForms) {
+    using ComponentType = ZelEntity::ComponentType;
+    ZelEntity& entity = MakeEntity("E");
+    GoldCoin* gold = entity.Add<GoldCoin>();
+    struct Case {
+        const char* name;
+        ComponentType type;
+        Engine::Component* expected;
+        Engine::Component* fromTemplate;
+    };
+    const Case cases[] = {
+        {"exact type", ComponentType::Of<GoldCoin>(), gold, entity.Get<GoldCoin>()},
+        {"base of the component's type", ComponentType::Of<Coin>(), gold, entity.Get<Coin>()},
+        {"component base class", ComponentType::Of<Engine::Component>(), &entity.GetTransform(), entity.Get<Engine::Component>()},
+        {"absent type", ComponentType::Of<Label>(), nullptr, entity.Get<Label>()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(entity.Get(c.type), c.expected) << c.name;
+        EXPECT_EQ(entity.Get(c.type), c.fromTemplate) << c.name;
+        EXPECT_EQ(entity.Has(c.type), c.expected != nullptr) << c.name;
+    }
+}
+
 TEST_F(ZelEntityTest, RemovingADerivedComponentDropsTheNodeOfItsBaseSlot) {
     ZelEntity& entity = MakeEntity("E");
     entity.Add<GoldCoin>();
