@@ -7,6 +7,8 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/CoreComponents.h"
+#include "framework/fsm/FsmComponents.h"
+#include "framework/pools/PoolComponents.h"
 #include "game/shell/Game.h"
 #include "game/shell/LevelLoader.h"
 #include "game/shell/LevelManager.h"
@@ -19,6 +21,8 @@ namespace Velqor {
 void RegisterGameTypes() {
     Engine::RegisterEngineComponents();
     Zelkit::Core::RegisterCoreComponents();
+    Zelkit::Pools::RegisterPoolTypes();
+    Zelkit::Fsm::RegisterFsmTypes();
     Engine::ComponentRegistry& components = Engine::ComponentRegistry::Instance();
     components.Register<Game>();
     components.Register<LevelLoader>();
