@@ -20,6 +20,11 @@ ZelPoolLoader& ZelPoolLoader::StartLoading() {
     if (_isStarted) return *this;
     Z::Assert(pools.empty(), "Nothing for pooling!", this);
     if (pools.empty()) return *this;
+    // The routine waits a frame before its first step, so the run can be set up after it started.
+    if (StartRoutine(Load()) == 0) {
+        Z::Warning("Can't start loading: the loader's object is inactive.", this);
+        return *this;
+    }
     std::vector<const ZelPoolPreset*> presets;
     presets.reserve(pools.size());
     for (std::size_t i = 0; i < pools.size(); ++i) {
@@ -28,10 +33,6 @@ ZelPoolLoader& ZelPoolLoader::StartLoading() {
     }
     _run.Begin(presets, countPerStep, GetGameObject().GetScene(), ToString());
     _isStarted = true;
-    if (StartRoutine(Load()) == 0) {
-        _isStarted = false;
-        Z::Warning("Can't start loading: the loader's object is inactive.", this);
-    }
     return *this;
 }
 
