@@ -211,6 +211,18 @@ TEST_F(ZelEntityTest, RemovingOneOfTwoComponentsOfASlotTypeKeepsANodeOverTheOthe
     EXPECT_EQ(coins->Item(0)->Component1(), second);
 }
 
+TEST_F(ZelEntityTest, AnEntityRemovingItselfGetsNoNewNode) {
+    ZelEntity& entity = MakeEntity("E");
+    entity.Add<Coin>();
+    ZelEngine::AddEntity(entity);
+    auto coins = ZelEngine::GetNodes<CoinNode>();
+    ASSERT_EQ(coins->Count(), 1);
+    entity.Remove(&entity);
+    EXPECT_EQ(coins->Count(), 0) << "its components are still there, but the entity is going";
+    world.Frame(0.1);
+    EXPECT_EQ(coins->Count(), 0);
+}
+
 TEST_F(ZelEntityTest, TypeArgumentFormsAgreeWithTheTemplateForms) {
     using ComponentType = ZelEntity::ComponentType;
     ZelEntity& entity = MakeEntity("E");
