@@ -83,7 +83,6 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::SetGravity(Vector3 aGravity) {
-    if (!_finite.Accept(aGravity, 0, "gravity", nullptr)) return;
     _gravity = aGravity;
     _dynamics->setGravity(ToBullet(aGravity));
     for (Rigidbody* body : _bodies) body->_body->activate(true);

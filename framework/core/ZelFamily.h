@@ -54,7 +54,7 @@ public:
     }
 
     void AddEntity(ZelEntity& aEntity) {
-        if (!CarriesAll(aEntity, Slots{})) return;
+        if (aEntity.IsDestroyRequested() || !CarriesAll(aEntity, Slots{})) return;
         ReclaimReleased();
         std::shared_ptr<TNode> node = _pool.Get();
         Fill(*node, aEntity, Slots{});
