@@ -8,7 +8,9 @@
 #include "engine/scene/SceneManager.h"
 #include "framework/core/CoreComponents.h"
 #include "framework/fsm/FsmComponents.h"
+#include "framework/fsm/FsmPresetLint.h"
 #include "framework/pools/PoolComponents.h"
+#include "framework/pools/PoolPresetLint.h"
 #include "game/shell/Game.h"
 #include "game/shell/LevelLoader.h"
 #include "game/shell/LevelManager.h"
@@ -33,6 +35,8 @@ void RegisterGameTypes() {
 }
 
 void AddGameAssetRules(Engine::AssetLint& aLint) {
+    aLint.AddRule(&Zelkit::Pools::LintPoolPresets);
+    aLint.AddRule(&Zelkit::Fsm::LintFsmPresets);
     aLint.AddRule([](Engine::Resources& aResources, const std::filesystem::path& aAssets) {
         std::vector<std::string> problems;
         std::string problem;

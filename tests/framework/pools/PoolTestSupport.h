@@ -25,10 +25,11 @@ protected:
         LogCapture::SetUp();
         Zelkit::Pools::RegisterPoolTypes();
         Engine::ComponentRegistry::Instance().Register<CrateMark>();
-        folder = std::filesystem::temp_directory_path() /
+        assets = std::filesystem::temp_directory_path() /
                  ("zelkit-pools-" + std::to_string(getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
+        folder = assets / "resources";
+        std::filesystem::remove_all(assets);
         std::filesystem::create_directories(folder);
         world.MakeCurrent();
         world.AddModule<Engine::Resources>(world, folder);
@@ -37,7 +38,7 @@ protected:
     }
     void TearDown() override {
         Zelkit::Pools::ZelPool::Reset();
-        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(assets);
         LogCapture::TearDown();
     }
 
@@ -70,7 +71,8 @@ protected:
         return count;
     }
 
-    std::filesystem::path folder;
+    std::filesystem::path assets;  // holds the resources folder
+    std::filesystem::path folder;  // the resources folder
     Engine::World world;
 };
 
