@@ -102,7 +102,7 @@ void ZelInjectContainer::FailCycle(const std::type_info& aType) const {
     if (making.end() - first == 2)
         throw InjectError(fmt::format("The types `{0}` and `{1}` need each other.", NameOf(**first), NameOf(*first[1])));
     std::string chain;
-    for (auto type = first; type != making.end(); ++type) chain += "`" + NameOf(**type) + "` -> ";
+    for (auto type = first; type != making.end(); ++type) chain += fmt::format("`{}` -> ", NameOf(**type));
     throw InjectError(fmt::format("The type `{0}` needs itself: {1}`{0}`.", NameOf(aType), chain));
 }
 
