@@ -32,6 +32,10 @@ void Collider::OnDisable() {
     if (_physics) _physics->Remove(*this);
 }
 
+void Collider::OnTransformParentChanged() {
+    if (_physics) _physics->ColliderReparented(*this);
+}
+
 void Collider::ShapeChanged() {
     _shapeDirty = true;
     if (_physics) _physics->ColliderChanged(*this);

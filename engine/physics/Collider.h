@@ -34,6 +34,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // Under another body now, or none: the collider joins that body's shape before the next step.
+    void OnTransformParentChanged() override;
 
 protected:
     // The shape in the collider's own frame, with aScale (the object's absolute lossy scale)

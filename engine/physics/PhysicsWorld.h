@@ -61,6 +61,8 @@ private:
     void BodyChanged(Rigidbody& aBody);
     void ColliderChanged(Collider& aCollider);
     void Teleport(Rigidbody& aBody);
+    void BodyReparented(Rigidbody& aBody);
+    void ColliderReparented(Collider& aCollider);
     void Unform(Joint& aJoint);
 
     // Before a step.
@@ -83,6 +85,7 @@ private:
 
     struct PairFilter;
 
+    void InsertByDepth(Rigidbody& aBody);
     Rigidbody* NearestBody(const Collider& aCollider) const;
     static void ColliderPose(const Collider& aCollider, Vector3& aPosition, Quaternion& aRotation);
 

@@ -208,4 +208,8 @@ void Rigidbody::OnDisable() {
     if (_physics) _physics->Remove(*this);
 }
 
+void Rigidbody::OnTransformParentChanged() {
+    if (_physics) _physics->BodyReparented(*this);
+}
+
 } // namespace Engine

@@ -125,6 +125,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnTransformParentChanged() override;
 
 private:
     friend class PhysicsWorld;
