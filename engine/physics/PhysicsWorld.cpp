@@ -83,6 +83,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::SetGravity(Vector3 aGravity) {
+    if (!_finite.Accept(aGravity, 0, "gravity", nullptr)) return;
     _gravity = aGravity;
     _dynamics->setGravity(ToBullet(aGravity));
     for (Rigidbody* body : _bodies) body->_body->activate(true);

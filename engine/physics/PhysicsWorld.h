@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/FiniteGuard.h"
 #include "engine/core/WorldModule.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -91,6 +92,7 @@ private:
 
     World& _world;
     Vector3 _gravity{0.0f, -9.81f, 0.0f};
+    FiniteGuard _finite;
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;

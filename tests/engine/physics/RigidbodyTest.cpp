@@ -290,7 +290,9 @@ TEST_P(ColliderReparentTest, TheColliderMovesToItsNewParentsPlace) {
     GameObject& overOld = FallingBox("OverOld", {0.0f, 3.0f, 0.0f});
     Step(120);
     EXPECT_EQ(box->AttachedRigidbody(), GetParam().toBody ? to.GetComponent<Rigidbody>() : nullptr);
-    if (GetParam().fromBody) EXPECT_TRUE(from.GetComponent<Rigidbody>()->AttachedColliders().empty());
+    if (GetParam().fromBody) {
+        EXPECT_TRUE(from.GetComponent<Rigidbody>()->AttachedColliders().empty());
+    }
     EXPECT_NEAR(overNew.GetTransform().Position().y, 1.0f, 0.05f) << "it landed on the shelf where it went";
     EXPECT_LT(overOld.GetTransform().Position().y, -2.0f) << "nothing is left where the shelf was";
 }

@@ -298,7 +298,9 @@ TEST_P(UiTargetLossTest, ReleasesWithoutAClick) {
         << "told at once, while the object still exists";
     RunFrames(4);
     EXPECT_EQ(log.size(), c.touch == 0 ? 5u : 4u) << "nothing more (the mouse, released over Other, hovers it)";
-    if (c.touch == 0) EXPECT_EQ(log.back(), "Other:hover#0");
+    if (c.touch == 0) {
+        EXPECT_EQ(log.back(), "Other:hover#0");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
