@@ -485,12 +485,7 @@ public:
             AddStatic(Box(kGateSize), Engine::ToBullet(pose.position, pose.rotation.Normalized()), true);
         }
 
-        for (const Rider& rider : riders)
-            for (int p = 0; p < kPartCount; ++p) {
-                const int parent = kParts[p].parent;
-                btRigidBody& other = parent < 0 ? *rider.board : *rider.parts[parent];
-                Join(kParts[p], rider.jointFrames[p], *rider.parts[p], other);
-            }
+        _riders = std::move(riders);
     }
 
     ~RawScene() {
@@ -502,13 +497,19 @@ public:
     void Step() {
         for (Board& board : _boards) {
             board.distance += kSpeed * kStep;
-            const Pose pose = BoardPose(_track, board.distance);
-            if (_boardKind == BoardKind::Kinematic) {
-                // Normalized, as the bridge's transforms keep rotations.
-                board.body->setWorldTransform(Engine::ToBullet(pose.position, pose.rotation.Normalized()));
-                continue;
+            if (board.root) {
+                const Pose pose = BoardPose(_track, board.distance);
+                board.root->SetPositionAndRotation(pose.position, pose.rotation);
             }
-            board.root->SetPositionAndRotation(pose.position, pose.rotation);
+        }
+        // The joints form in the first step, as the bridge forms them: after code moved the
+        // transforms, before the moves reach Bullet.
+        if (!_jointsFormed) FormJoints();
+        for (Board& board : _boards) {
+            if (board.root) continue;
+            const Pose pose = BoardPose(_track, board.distance);
+            // Normalized, as the bridge's transforms keep rotations.
+            board.body->setWorldTransform(Engine::ToBullet(pose.position, pose.rotation.Normalized()));
         }
         // The bodies moved with their root are teleported there, keeping their velocities.
         for (Carried& body : _carried) {
@@ -632,6 +633,16 @@ private:
         return Engine::ToBullet(aTransform.TransformPoint(aPart.anchor), Quaternion::FromToRotation(frameAxis, axis));
     }
 
+    void FormJoints() {
+        _jointsFormed = true;
+        for (const Rider& rider : _riders)
+            for (int p = 0; p < kPartCount; ++p) {
+                const int parent = kParts[p].parent;
+                btRigidBody& other = parent < 0 ? *rider.board : *rider.parts[parent];
+                Join(kParts[p], JointFrame(kParts[p], rider.objects.parts[p]->GetTransform()), *rider.parts[p], other);
+            }
+    }
+
     void Join(const PartSpec& aPart, const btTransform& aFrame, btRigidBody& aOwn, btRigidBody& aOther) {
         const btTransform ownFrame = aOwn.getWorldTransform().inverse() * aFrame;
         const btTransform otherFrame = aOther.getWorldTransform().inverse() * aFrame;
@@ -652,7 +663,6 @@ private:
         RiderObjects objects;
         btRigidBody* board;
         btRigidBody* parts[kPartCount];
-        btTransform jointFrames[kPartCount];
     };
 
     static btTransform PoseOf(const Engine::Transform& aTransform) {
@@ -680,7 +690,6 @@ private:
             const Engine::Transform& transform = aObjects.parts[p]->GetTransform();
             btCollisionShape* shape = IsBox(layout) ? Box(layout.box) : Capsule(layout);
             rider.parts[p] = AddBody(shape, layout.mass, PoseOf(transform));
-            rider.jointFrames[p] = JointFrame(layout, transform);
             _parts.push_back(rider.parts[p]);
         }
         _poses.resize(_parts.size());
@@ -700,6 +709,8 @@ private:
     std::vector<std::unique_ptr<btCollisionObject>> _statics;
     std::vector<std::unique_ptr<btRigidBody>> _bodies;
     std::vector<std::unique_ptr<btTypedConstraint>> _joints;
+    std::vector<Rider> _riders;
+    bool _jointsFormed = false;
     std::vector<Board> _boards;
     std::vector<Carried> _carried;
     std::vector<btRigidBody*> _parts;
