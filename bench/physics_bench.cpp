@@ -1,8 +1,12 @@
 // Six riders on a closed road with 300 trigger gates, stepped 3,600 times at 1/60 s through the
 // engine's physics bridge (a World with the PhysicsWorld module, one fixed step per frame), beside
 // the same scene built and stepped on a raw Bullet world, and the ratio of the two. A rider is a
-// kinematic board carried along the road and a ten-body ragdoll joined to it, as the game's riders
-// are. The raw scene is built from the same numbers in the same order as the bridge builds its
+// board carried along the road and a ten-body ragdoll joined to it, in two cases: a kinematic board
+// moved to its place, and the race's own, a dynamic board (rotation frozen) and the ragdoll under
+// a root object that a path follower moves, the bridge teleporting every body under the root
+// before each step and writing the simulated poses back after, parents first. The raw scene
+// carries its bodies through the same transform hierarchy (engine transforms without components),
+// so the poses handed to Bullet are the same numbers. The raw scene is built from the same numbers in the same order as the bridge builds its
 // own, so the two simulations come out the same and the ratio is the bridge's own cost. Both runs
 // count, per step after warm-up, the heap allocations of the program's operator new
 // (bench/support/AllocationCounter.h) and those of Bullet's own allocator, and what Bullet saw
@@ -48,6 +52,13 @@ constexpr float kRoadThickness = 0.3f;
 constexpr Vector3 kBoardSize{0.7f, 0.12f, 1.8f};
 constexpr float kBoardHeight = 0.08f;  // of the board's centre above the road
 constexpr Vector3 kGateSize{kRoadWidth + 0.4f, 3.0f, 0.5f};
+constexpr float kBoardMass = 4.0f;  // of a dynamic board
+
+// How a rider's board moves along the road.
+enum class BoardKind {
+    Kinematic,         // a kinematic body moved to its place
+    DynamicUnderRoot,  // a dynamic body under a root object that is moved, as in the race
+};
 
 // ---- allocation and contact counts ----
 
@@ -215,16 +226,19 @@ void Measure(Scene& aScene, Totals& aTotals) {
 // their components; the raw scene reads its start poses and joint frames off them, so that both
 // worlds start from the very same numbers.
 struct RiderObjects {
+    Engine::GameObject* carried;  // what code moves: the board itself, or the root above it
     Engine::GameObject* board;
     Engine::GameObject* parts[kPartCount];
 };
 
-RiderObjects PlaceRider(Engine::World& aWorld, const Track& aTrack, float aDistance) {
+RiderObjects PlaceRider(Engine::World& aWorld, const Track& aTrack, float aDistance, BoardKind aBoard) {
     RiderObjects rider{};
-    rider.board = &aWorld.CreateGameObject("Board");
+    Engine::GameObject* carrier = aBoard == BoardKind::DynamicUnderRoot ? &aWorld.CreateGameObject("Rider") : nullptr;
+    rider.board = &aWorld.CreateGameObject("Board", carrier ? &carrier->GetTransform() : nullptr);
+    rider.carried = carrier ? carrier : rider.board;
     const Pose board = BoardPose(aTrack, aDistance);
-    rider.board->GetTransform().SetPositionAndRotation(board.position, board.rotation);
-    Engine::GameObject& root = aWorld.CreateGameObject("Ragdoll");
+    rider.carried->GetTransform().SetPositionAndRotation(board.position, board.rotation);
+    Engine::GameObject& root = aWorld.CreateGameObject("Ragdoll", carrier ? &carrier->GetTransform() : nullptr);
     const Pose ragdoll = RagdollPose(aTrack, aDistance);
     root.GetTransform().SetPositionAndRotation(ragdoll.position, ragdoll.rotation);
     for (int p = 0; p < kPartCount; ++p) {
@@ -245,7 +259,7 @@ struct BridgeEvents {
     long long triggerStays = 0;
 };
 
-// Carries a kinematic board along the road, as the game's path follower does.
+// Carries a board (or its root) along the road, as the game's path follower does.
 class BoardCarrier : public Engine::Behaviour {
 public:
     const Track* track = nullptr;
@@ -277,7 +291,7 @@ public:
 
 class BridgeScene {
 public:
-    explicit BridgeScene(const Track& aTrack) {
+    BridgeScene(const Track& aTrack, BoardKind aBoard) : _boardKind(aBoard) {
         _world.MakeCurrent();
         _world.AddModule<Engine::PhysicsWorld>(_world);
         Engine::World::ConstructionScope scope(_world);  // hooks run once everything is set
@@ -308,12 +322,17 @@ public:
 
 private:
     void AddRider(const Track& aTrack, float aDistance) {
-        const RiderObjects rider = PlaceRider(_world, aTrack, aDistance);
+        const RiderObjects rider = PlaceRider(_world, aTrack, aDistance, _boardKind);
         Engine::GameObject& board = *rider.board;
         auto* boardBody = board.AddComponent<Engine::Rigidbody>();
-        boardBody->SetIsKinematic(true);
+        if (_boardKind == BoardKind::Kinematic) {
+            boardBody->SetIsKinematic(true);
+        } else {
+            boardBody->SetMass(kBoardMass);
+            boardBody->SetConstraints(Engine::RigidbodyConstraints::FreezeRotation);
+        }
         board.AddComponent<Engine::BoxCollider>()->SetSize(kBoardSize);
-        auto* carrier = board.AddComponent<BoardCarrier>();
+        auto* carrier = rider.carried->AddComponent<BoardCarrier>();
         carrier->track = &aTrack;
         carrier->distance = aDistance;
         if (!_carrier) _carrier = carrier;
@@ -353,19 +372,20 @@ private:
         }
     }
 
+    BoardKind _boardKind;
     Engine::World _world;
     BridgeEvents _events;
     BoardCarrier* _carrier = nullptr;
     std::vector<Engine::Rigidbody*> _parts;  // riders in turn, each part in turn
 };
 
-void PhysicsBridge(benchmark::State& aState) {
+void PhysicsBridge(benchmark::State& aState, BoardKind aBoard) {
     const Track track = MakeTrack();
     Totals totals;
     gLoggedProblems = 0;
     for (auto _ : aState) {
         aState.PauseTiming();
-        auto scene = std::make_unique<BridgeScene>(track);
+        auto scene = std::make_unique<BridgeScene>(track, aBoard);
         scene->Step();  // forms the shapes, bodies and joints
         aState.ResumeTiming();
         Measure(*scene, totals);
@@ -392,7 +412,10 @@ void PhysicsBridge(benchmark::State& aState) {
     aState.counters["contactEnters"] = Counter(static_cast<double>(totals.contactEnters), Counter::kAvgIterations);
     aState.counters["triggerEnters"] = Counter(static_cast<double>(totals.triggerEnters), Counter::kAvgIterations);
 }
-BENCHMARK(PhysicsBridge)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+BENCHMARK_CAPTURE(PhysicsBridge, KinematicBoard, BoardKind::Kinematic)
+    ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+BENCHMARK_CAPTURE(PhysicsBridge, DynamicBoardUnderRoot, BoardKind::DynamicUnderRoot)
+    ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
 
 // ---- on Bullet directly ----
 
@@ -402,8 +425,9 @@ BENCHMARK(PhysicsBridge)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetiti
 // against triggers and dynamic bodies.
 class RawScene {
 public:
-    explicit RawScene(const Track& aTrack)
-        : _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    RawScene(const Track& aTrack, BoardKind aBoard)
+        : _boardKind(aBoard),
+          _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
           _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
           _broadphase(std::make_unique<btDbvtBroadphase>()),
           _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -415,23 +439,39 @@ public:
 
         // Into the world in the order the bridge adds things (bodies by hierarchy depth, then the
         // static objects, then the joints), so that both worlds simulate alike.
+        // The riders' objects: their start poses and joint frames are read off them, and dynamic
+        // boards are carried through their transforms.
         std::vector<Rider> riders;
-        {
-            Engine::World poses;  // the riders' objects, only to read their start poses from
-            for (int i = 0; i < kRiders; ++i) {
-                const float distance = StartDistance(aTrack, i);
-                riders.push_back(MakeRider(PlaceRider(poses, aTrack, distance), distance));
-            }
+        for (int i = 0; i < kRiders; ++i) {
+            const float distance = StartDistance(aTrack, i);
+            riders.push_back(MakeRider(PlaceRider(_objects, aTrack, distance, aBoard), distance));
         }
-        for (const Rider& rider : riders)
-            _dynamics->addRigidBody(rider.board, btBroadphaseProxy::KinematicFilter,
-                                    btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::SensorTrigger);
-        for (int depth = 1; depth <= DeepestPart(); ++depth)
-            for (const Rider& rider : riders)
+        // Under a moved root everything sits one level deeper; the bodies there are carried, in
+        // the bridge's order (by depth, then joining), which is also its parents-first write-back.
+        const bool underRoot = aBoard == BoardKind::DynamicUnderRoot;
+        const int below = underRoot ? 1 : 0;
+        auto carry = [&](btRigidBody* aBody, Engine::GameObject& aObject) {
+            Engine::Transform& t = aObject.GetTransform();
+            _carried.push_back({aBody, &t, t.Position(), t.Rotation()});
+        };
+        for (int depth = 0; depth <= DeepestPart() + below; ++depth)
+            for (const Rider& rider : riders) {
+                if (depth == below) {
+                    if (underRoot) {
+                        _dynamics->addRigidBody(rider.board, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+                        carry(rider.board, *rider.objects.board);
+                    } else {
+                        _dynamics->addRigidBody(rider.board, btBroadphaseProxy::KinematicFilter,
+                                                btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::SensorTrigger);
+                    }
+                }
                 for (int p = 0; p < kPartCount; ++p)
-                    if (PartDepth(p) == depth)
+                    if (PartDepth(p) + below == depth) {
                         _dynamics->addRigidBody(rider.parts[p], btBroadphaseProxy::DefaultFilter,
                                                 btBroadphaseProxy::AllFilter);
+                        if (underRoot) carry(rider.parts[p], *rider.objects.parts[p]);
+                    }
+            }
 
         const Engine::MeshData& mesh = *aTrack.road;
         _roadTriangles = std::make_unique<btTriangleIndexVertexArray>(
@@ -445,12 +485,7 @@ public:
             AddStatic(Box(kGateSize), Engine::ToBullet(pose.position, pose.rotation.Normalized()), true);
         }
 
-        for (const Rider& rider : riders)
-            for (int p = 0; p < kPartCount; ++p) {
-                const int parent = kParts[p].parent;
-                btRigidBody& other = parent < 0 ? *rider.board : *rider.parts[parent];
-                Join(kParts[p], rider.jointFrames[p], *rider.parts[p], other);
-            }
+        _riders = std::move(riders);
     }
 
     ~RawScene() {
@@ -462,11 +497,43 @@ public:
     void Step() {
         for (Board& board : _boards) {
             board.distance += kSpeed * kStep;
+            if (board.root) {
+                const Pose pose = BoardPose(_track, board.distance);
+                board.root->SetPositionAndRotation(pose.position, pose.rotation);
+            }
+        }
+        // The joints form in the first step, as the bridge forms them: after code moved the
+        // transforms, before the moves reach Bullet.
+        if (!_jointsFormed) FormJoints();
+        for (Board& board : _boards) {
+            if (board.root) continue;
             const Pose pose = BoardPose(_track, board.distance);
             // Normalized, as the bridge's transforms keep rotations.
             board.body->setWorldTransform(Engine::ToBullet(pose.position, pose.rotation.Normalized()));
         }
+        // The bodies moved with their root are teleported there, keeping their velocities.
+        for (Carried& body : _carried) {
+            const Vector3 position = body.transform->Position();
+            const Quaternion rotation = body.transform->Rotation();
+            if (position == body.syncedPosition && rotation == body.syncedRotation) continue;
+            const btTransform teleport = Engine::ToBullet(position, rotation);
+            body.body->setWorldTransform(teleport);
+            body.body->setInterpolationWorldTransform(teleport);
+            body.body->activate(true);
+            body.syncedPosition = position;
+            body.syncedRotation = rotation;
+        }
         _dynamics->stepSimulation(kStep, 0);
+        for (Carried& body : _carried) {
+            // A body that fell asleep writes its final pose once more.
+            const bool awake = body.body->isActive();
+            if (!awake && !body.wasAwake) continue;
+            body.wasAwake = awake;
+            const btTransform& pose = body.body->getWorldTransform();
+            body.transform->SetPositionAndRotation(Engine::FromBullet(pose.getOrigin()), Engine::FromBullet(pose.getRotation()));
+            body.syncedPosition = body.transform->Position();
+            body.syncedRotation = body.transform->Rotation();
+        }
         // What the game reads back: the ragdolls' poses, and which trigger pairs overlap.
         for (std::size_t i = 0; i < _parts.size(); ++i) _poses[i] = _parts[i]->getWorldTransform();
         const int manifolds = _dispatcher->getNumManifolds();
@@ -488,6 +555,15 @@ private:
     struct Board {
         btRigidBody* body;
         float distance;
+        Engine::Transform* root = nullptr;  // under a root: what code moves
+    };
+    // A dynamic body under a moved root: its transform, and the pose last handed to Bullet.
+    struct Carried {
+        btRigidBody* body;
+        Engine::Transform* transform;
+        Vector3 syncedPosition;
+        Quaternion syncedRotation;
+        bool wasAwake = true;
     };
 
     btCollisionShape* Keep(std::unique_ptr<btCollisionShape> aShape) {
@@ -557,6 +633,16 @@ private:
         return Engine::ToBullet(aTransform.TransformPoint(aPart.anchor), Quaternion::FromToRotation(frameAxis, axis));
     }
 
+    void FormJoints() {
+        _jointsFormed = true;
+        for (const Rider& rider : _riders)
+            for (int p = 0; p < kPartCount; ++p) {
+                const int parent = kParts[p].parent;
+                btRigidBody& other = parent < 0 ? *rider.board : *rider.parts[parent];
+                Join(kParts[p], JointFrame(kParts[p], rider.objects.parts[p]->GetTransform()), *rider.parts[p], other);
+            }
+    }
+
     void Join(const PartSpec& aPart, const btTransform& aFrame, btRigidBody& aOwn, btRigidBody& aOther) {
         const btTransform ownFrame = aOwn.getWorldTransform().inverse() * aFrame;
         const btTransform otherFrame = aOther.getWorldTransform().inverse() * aFrame;
@@ -574,9 +660,9 @@ private:
     }
 
     struct Rider {
+        RiderObjects objects;
         btRigidBody* board;
         btRigidBody* parts[kPartCount];
-        btTransform jointFrames[kPartCount];
     };
 
     static btTransform PoseOf(const Engine::Transform& aTransform) {
@@ -586,23 +672,32 @@ private:
     // A rider's bodies, made where its objects are but not yet in the world.
     Rider MakeRider(const RiderObjects& aObjects, float aDistance) {
         Rider rider{};
-        rider.board = AddBody(Box(kBoardSize), 0.0f, PoseOf(aObjects.board->GetTransform()));
-        rider.board->setCollisionFlags((rider.board->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                                       btCollisionObject::CF_KINEMATIC_OBJECT);
-        rider.board->forceActivationState(DISABLE_DEACTIVATION);
-        _boards.push_back({rider.board, aDistance});
+        rider.objects = aObjects;
+        Engine::Transform& boardTransform = aObjects.board->GetTransform();
+        if (_boardKind == BoardKind::Kinematic) {
+            rider.board = AddBody(Box(kBoardSize), 0.0f, PoseOf(boardTransform));
+            rider.board->setCollisionFlags((rider.board->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                           btCollisionObject::CF_KINEMATIC_OBJECT);
+            rider.board->forceActivationState(DISABLE_DEACTIVATION);
+            _boards.push_back({rider.board, aDistance});
+        } else {
+            rider.board = AddBody(Box(kBoardSize), kBoardMass, PoseOf(boardTransform));
+            rider.board->setAngularFactor(btVector3(0, 0, 0));  // rotation frozen
+            _boards.push_back({rider.board, aDistance, &aObjects.carried->GetTransform()});
+        }
         for (int p = 0; p < kPartCount; ++p) {
             const PartSpec& layout = kParts[p];
             const Engine::Transform& transform = aObjects.parts[p]->GetTransform();
             btCollisionShape* shape = IsBox(layout) ? Box(layout.box) : Capsule(layout);
             rider.parts[p] = AddBody(shape, layout.mass, PoseOf(transform));
-            rider.jointFrames[p] = JointFrame(layout, transform);
             _parts.push_back(rider.parts[p]);
         }
         _poses.resize(_parts.size());
         return rider;
     }
 
+    BoardKind _boardKind;
+    Engine::World _objects;  // the riders' objects, without components
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
@@ -614,18 +709,21 @@ private:
     std::vector<std::unique_ptr<btCollisionObject>> _statics;
     std::vector<std::unique_ptr<btRigidBody>> _bodies;
     std::vector<std::unique_ptr<btTypedConstraint>> _joints;
+    std::vector<Rider> _riders;
+    bool _jointsFormed = false;
     std::vector<Board> _boards;
+    std::vector<Carried> _carried;
     std::vector<btRigidBody*> _parts;
     std::vector<btTransform> _poses;
     long long _overlaps = 0;
 };
 
-void RawBullet(benchmark::State& aState) {
+void RawBullet(benchmark::State& aState, BoardKind aBoard) {
     const Track track = MakeTrack();
     Totals totals;
     for (auto _ : aState) {
         aState.PauseTiming();
-        auto scene = std::make_unique<RawScene>(track);
+        auto scene = std::make_unique<RawScene>(track, aBoard);
         scene->Step();  // as the bridge's untimed first step
         const long long overlapsBefore = scene->Overlaps();
         aState.ResumeTiming();
@@ -638,7 +736,10 @@ void RawBullet(benchmark::State& aState) {
     }
     totals.Report(aState);
 }
-BENCHMARK(RawBullet)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+BENCHMARK_CAPTURE(RawBullet, KinematicBoard, BoardKind::Kinematic)
+    ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+BENCHMARK_CAPTURE(RawBullet, DynamicBoardUnderRoot, BoardKind::DynamicUnderRoot)
+    ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
 
 } // namespace
 
@@ -653,7 +754,10 @@ int main(int aArgc, char** aArgv) {
         }
     });
     benchmark::Initialize(&aArgc, aArgv);
-    RatioReporter reporter({{"PhysicsBridge/iterations:2/repeats:5", "RawBullet/iterations:2/repeats:5", " (goal: within 1.15x)"}});
+    RatioReporter reporter({{"PhysicsBridge/KinematicBoard/iterations:2/repeats:5",
+                             "RawBullet/KinematicBoard/iterations:2/repeats:5", " (goal: within 1.15x)"},
+                            {"PhysicsBridge/DynamicBoardUnderRoot/iterations:2/repeats:5",
+                             "RawBullet/DynamicBoardUnderRoot/iterations:2/repeats:5", " (goal: within 1.15x)"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,9 @@
 // Loading a generated scene of 2,000 objects: the parse share (worker thread), the build share
-// (main thread, spread over frames) and the longest main-thread slice of a frame while it loads.
+// (main thread, spread over frames) and the longest main-thread slice of a frame while it loads;
+// unloading it over frames, its longest frame beside destroying the whole scene at once.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +23,13 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::duration aDuration) { return std::chrono::duration<double, std::milli>(aDuration).count(); }
+
+// CPU time of the calling thread: main-thread work measured apart from what else the machine runs.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // 200 roots of ten objects each: a rider-like tree with a renderer on every node.
 fs::path WriteGeneratedScene() {
@@ -91,6 +101,43 @@ void BM_AsyncLoadFrames(benchmark::State& aState) {
     aState.counters["longest_frame_ms"] = longest;
 }
 BENCHMARK(BM_AsyncLoadFrames)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The asynchronous unload: frames until done and the longest one, against the one frame that
+// destroying every object at once takes (the ratio is longest frame / at once), in main-thread
+// CPU time.
+void BM_AsyncUnloadFrames(benchmark::State& aState) {
+    fs::path folder = WriteGeneratedScene();
+    Engine::World world;
+    world.MakeCurrent();
+    auto& scenes = world.AddModule<Engine::SceneManager>(world, folder);
+    scenes.SetBackgroundLoadingPriority(static_cast<Engine::ThreadPriority>(aState.range(0)));
+    double longest = 0.0;
+    double atOnce = 0.0;
+    int frames = 0;
+    for (auto _ : aState) {
+        aState.PauseTiming();
+        scenes.LoadScene("Generated");
+        double start = ThreadMilliseconds();
+        world.UnloadScene(*world.FindScene("Generated"));
+        atOnce = std::max(atOnce, ThreadMilliseconds() - start);
+        scenes.LoadScene("Generated");
+        world.Frame(1.0 / 60.0);  // the new objects' first frame is not the unload's
+        aState.ResumeTiming();
+        auto op = scenes.UnloadSceneAsync("Generated");
+        frames = 0;
+        while (!op->IsDone()) {
+            start = ThreadMilliseconds();
+            world.Frame(1.0 / 60.0);
+            longest = std::max(longest, ThreadMilliseconds() - start);
+            ++frames;
+        }
+    }
+    aState.counters["unloading_frames"] = frames;
+    aState.counters["longest_frame_ms"] = longest;
+    aState.counters["at_once_ms"] = atOnce;
+    aState.counters["longest_vs_at_once"] = atOnce > 0.0 ? longest / atOnce : 0.0;
+}
+BENCHMARK(BM_AsyncUnloadFrames)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/SceneFile.h"
@@ -109,8 +110,8 @@ private:
     bool ReadNumber(const json& aObject, const std::string& aPrefix, std::string_view aKey, float& aOut) {
         const json* value = Member(aObject, aKey);
         if (!value) return false;
-        if (!value->is_number() || !std::isfinite(value->get<double>())) {
-            Error(Join(aPrefix, aKey), "expected a number");
+        if (!value->is_number() || !(std::fabs(value->get<double>()) <= std::numeric_limits<float>::max())) {
+            Error(Join(aPrefix, aKey), "expected a finite number");
             return false;
         }
         aOut = value->get<float>();

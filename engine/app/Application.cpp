@@ -13,6 +13,7 @@
 #include "engine/input/InputScriptFile.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/mesh/MeshRenderer.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/Prefs.h"

@@ -6,6 +6,7 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/SmoothFollow.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/mesh/MeshRenderer.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/path/PathComponent.h"
 #include "engine/path/PathFollower.h"
@@ -17,9 +18,9 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/scene/AssetLint.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UICollider.h"
@@ -27,7 +28,6 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
-#include "engine/ui/SpriteAtlas.h"
 
 namespace Engine {
 

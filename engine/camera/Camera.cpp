@@ -1,5 +1,6 @@
 #include "engine/camera/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -16,11 +17,31 @@ void Camera::Fields(FieldList<Camera>& aFields) {
 
 Camera* Camera::Main() {
     World* world = World::TryCurrent();
-    if (!world) return nullptr;
-    for (GameObject* object : world->FindGameObjectsWithTag("MainCamera"))
-        if (auto* camera = object->GetComponent<Camera>(); camera && camera->Enabled()) return camera;
-    return nullptr;
+    const CameraRegistry* registry = world ? world->GetModule<CameraRegistry>() : nullptr;
+    if (!registry) return nullptr;
+    // The first object in creation order: the lowest instance id.
+    Camera* main = nullptr;
+    for (Camera* camera : registry->Cameras())
+        if (camera->CompareTag("MainCamera") &&
+            (!main || camera->GetGameObject().InstanceId() < main->GetGameObject().InstanceId()))
+            main = camera;
+    return main;
 }
+
+void Camera::OnEnable() { CameraRegistry::Of(GetWorld()).Add(*this); }
+
+void Camera::OnDisable() { CameraRegistry::Of(GetWorld()).Remove(*this); }
+
+CameraRegistry& CameraRegistry::Of(World& aWorld) {
+    if (auto* registry = aWorld.GetModule<CameraRegistry>()) return *registry;
+    return aWorld.AddModule<CameraRegistry>();
+}
+
+void CameraRegistry::Add(Camera& aCamera) {
+    if (std::find(_cameras.begin(), _cameras.end(), &aCamera) == _cameras.end()) _cameras.push_back(&aCamera);
+}
+
+void CameraRegistry::Remove(Camera& aCamera) { std::erase(_cameras, &aCamera); }
 
 float Camera::Aspect() const {
     const World& world = GetWorld();

@@ -19,6 +19,8 @@ public:
     // Hooks of the component's life; behaviours add the per-frame ones.
     virtual void OnCreate() {}
     virtual void OnDestroy() {}
+    // The object's transform, or one of its ancestors', was given another parent.
+    virtual void OnTransformParentChanged() {}
 
     // Lower runs first within each pass; ties keep creation order.
     virtual int ExecutionOrder() const { return 0; }

@@ -13,9 +13,9 @@ class Object;
 enum class LogSeverity { Info, Warning, Error };
 
 struct LogEntry {
-    LogSeverity severity;
+    LogSeverity severity = LogSeverity::Info;
     std::string_view text;
-    const Object* context;  // may be null
+    const Object* context = nullptr;  // may be null
 };
 
 class Log {

@@ -77,6 +77,18 @@ void Transform::DetachFromParent() {
     _parent = nullptr;
 }
 
+namespace {
+
+void TellParentChanged(Transform& aTransform) {
+    // By index: a hook may add components.
+    const auto& components = aTransform.GetGameObject().Components();
+    for (std::size_t i = 0; i < components.size(); ++i) components[i]->OnTransformParentChanged();
+    std::vector<Transform*> children = aTransform.Children();
+    for (Transform* child : children) TellParentChanged(*child);
+}
+
+} // namespace
+
 void Transform::SetParent(Transform* aParent, bool aWorldPositionStays) {
     if (aParent == _parent) return;
     if (aParent && (aParent == this || aParent->IsChildOf(*this))) return;  // no cycles
@@ -100,6 +112,7 @@ void Transform::SetParent(Transform* aParent, bool aWorldPositionStays) {
         SetLocalScale({divide(scale.x, parentScale.x), divide(scale.y, parentScale.y), divide(scale.z, parentScale.z)});
     }
     GetWorld().OnHierarchyActiveMaybeChanged(GetGameObject(), wasActive);
+    TellParentChanged(*this);
 }
 
 Transform& Transform::Root() {

@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
-#include "engine/scene/ComponentRegistry.h"
 
 namespace Engine {
 
@@ -80,9 +79,40 @@ void World::ActivateScene(Scene& aScene) {
 }
 
 void World::UnloadScene(Scene& aScene) {
+    std::vector<GameObject*> members = SceneMembers(aScene);
+    DestroyObjects(members);
+    ForgetScene(aScene);
+}
+
+std::size_t World::UnloadScenePart(Scene& aScene, std::size_t aBudget) {
+    // The tail of a pre-order walk holds the descendants of everything in it, so the batch never
+    // takes a parent from under a child that stays.
+    std::vector<GameObject*> members = SceneMembers(aScene);
+    std::vector<GameObject*> batch(members.end() - static_cast<std::ptrdiff_t>(std::min(aBudget, members.size())), members.end());
+    DestroyObjects(batch);
+    // Hooks of the batch may have made objects in the scene: count again rather than assume.
+    if (!aScene.RootObjects().empty()) return ObjectCountIn(aScene);
+    ForgetScene(aScene);
+    return 0;
+}
+
+std::size_t World::ObjectCountIn(const Scene& aScene) const {
+    std::size_t count = 0;
+    for (const GameObject* root : aScene.RootObjects())
+        root->VisitSubtree(true, [&](const GameObject&) {
+            ++count;
+            return true;
+        });
+    return count;
+}
+
+std::vector<GameObject*> World::SceneMembers(const Scene& aScene) {
     std::vector<GameObject*> members;
     for (GameObject* root : std::vector<GameObject*>(aScene.RootObjects())) CollectForDestroy(*root, members);
-    DestroyObjects(members);
+    return members;
+}
+
+void World::ForgetScene(Scene& aScene) {
     if (_activeScene == &aScene) {
         _activeScene = nullptr;
         for (const auto& s : _scenes)
@@ -122,72 +152,6 @@ GameObject& World::CreateGameObject(std::string aName, Transform* aParent) {
     if (_construction) _construction->_built.emplace_back(&object);
     if (aParent) object.GetTransform().SetParent(aParent, false);
     return object;
-}
-
-namespace {
-struct CloneRecord {
-    const Component* source;
-    Component* copy;
-};
-} // namespace
-
-GameObject* World::Instantiate(const GameObject& aOriginal, Transform* aParent, bool aWorldPositionStays) {
-    ComponentRegistry& registry = ComponentRegistry::Instance();
-    ReferenceRemap remap;
-    std::vector<CloneRecord> records;
-    GameObject* root = nullptr;
-    {
-        ConstructionScope scope(*this);
-        bool failed = false;
-        // Objects and components first, so that the field pass can remap every reference.
-        auto cloneTree = [&](auto& self, const GameObject& source, Transform* parent) -> GameObject& {
-            GameObject& copy = CreateGameObject(source.Name(), parent);
-            copy._tag = source._tag;
-            copy._layer = source._layer;
-            copy.SetActive(source._activeSelf);
-            Transform& t = copy.GetTransform();
-            t._localPosition = source.GetTransform()._localPosition;
-            t._localRotation = source.GetTransform()._localRotation;
-            t._localScale = source.GetTransform()._localScale;
-            t.MarkDirty();
-            remap.Add(&source, &copy);
-            remap.Add(&source.GetTransform(), &t);
-            for (const auto& component : source.Components()) {
-                if (component.get() == &source.GetTransform()) continue;
-                std::unique_ptr<Component> fresh = registry.CreateLike(*component);
-                if (!fresh) {
-                    Log::Error("Instantiate: " + component->TypeName() + " on " + source.Name() +
-                                   " cannot be copied: its type is not registered",
-                               &source);
-                    failed = true;
-                    continue;
-                }
-                if (auto* b = dynamic_cast<Behaviour*>(component.get())) static_cast<Behaviour*>(fresh.get())->_enabled = b->_enabled;
-                fresh->SetName(copy.Name());
-                Component* added = copy.AddComponent(std::move(fresh));
-                remap.Add(component.get(), added);
-                records.push_back({component.get(), added});
-            }
-            for (Transform* child : source.GetTransform().Children()) self(self, child->GetGameObject(), &t);
-            return copy;
-        };
-        root = &cloneTree(cloneTree, aOriginal, nullptr);
-        for (const auto& r : records) registry.CopyFields(*r.source, *r.copy, remap);
-        root->SetName(aOriginal.Name() + "(Clone)");
-        if (aParent) {
-            if (aWorldPositionStays) {
-                root->GetTransform().SetPosition(aOriginal.GetTransform().Position());
-                root->GetTransform().SetRotation(aOriginal.GetTransform().Rotation());
-            }
-            root->GetTransform().SetParent(aParent, aWorldPositionStays);
-        }
-        if (failed) {
-            scope.KeepDormant();
-            DestroyImmediate(*root);
-            return nullptr;
-        }
-    }
-    return root;
 }
 
 // ---- lifecycle ----
@@ -491,10 +455,6 @@ void World::DestroyObjects(std::vector<GameObject*>& aObjects) {
 }
 
 // ---- facades ----
-
-GameObject* Instantiate(const GameObject& aOriginal, Transform* aParent, bool aWorldPositionStays) {
-    return World::Current().Instantiate(aOriginal, aParent, aWorldPositionStays);
-}
 
 void Destroy(Object* aObject, float aDelay) { World::Current().Destroy(aObject, aDelay); }
 

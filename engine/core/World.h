@@ -25,7 +25,7 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world the static facades (Time, finds, Instantiate, Destroy) act on.
+    // The world the static facades (Time, finds, Destroy, and the scene module's Instantiate) act on.
     static World& Current();
     static World* TryCurrent();
     void MakeCurrent();
@@ -47,12 +47,14 @@ public:
     void ActivateScene(Scene& aScene);
     // Destroys every object of the scene at once (with their hooks) and forgets the scene.
     void UnloadScene(Scene& aScene);
+    // Destroys at most aBudget objects of the scene (with their hooks), descendants before their
+    // ancestors, and returns how many remain; a scene left empty is forgotten.
+    std::size_t UnloadScenePart(Scene& aScene, std::size_t aBudget);
+    // The scene's objects, its roots' whole trees included.
+    std::size_t ObjectCountIn(const Scene& aScene) const;
 
     // Objects.
     GameObject& CreateGameObject(std::string aName, Transform* aParent = nullptr);
-    // Deep copy of an object tree; references inside the tree point into the copy.
-    // Creation hooks of an active copy run before this returns.
-    GameObject* Instantiate(const GameObject& aOriginal, Transform* aParent = nullptr, bool aWorldPositionStays = false);
     // Objects and components go at the end of the frame (or after aDelay seconds of scaled time).
     void Destroy(Object* aObject, float aDelay = 0.0f);
     // Destroys now, hooks included; for loaders undoing a failed build and for teardown.
@@ -135,6 +137,9 @@ private:
     void RunPass(Pass aPass, unsigned aHook, Hook aCall);
     void ProcessDestroys();
     void CollectForDestroy(GameObject& aObject, std::vector<GameObject*>& aOut);
+    // Every object of the scene, each before its descendants.
+    std::vector<GameObject*> SceneMembers(const Scene& aScene);
+    void ForgetScene(Scene& aScene);
     void DestroyObjects(std::vector<GameObject*>& aObjects);
     void DestroyComponentNow(Component& aComponent);
     void ForgetBehaviour(Behaviour& aBehaviour);
@@ -168,7 +173,6 @@ private:
 };
 
 // Static facades over the current world.
-GameObject* Instantiate(const GameObject& aOriginal, Transform* aParent = nullptr, bool aWorldPositionStays = false);
 void Destroy(Object* aObject, float aDelay = 0.0f);
 template <class T>
 T* FindObjectOfType(bool aIncludeInactive = false) {

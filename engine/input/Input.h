@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/input/InputState.h"
-#include "engine/render/IntSize.h"
+#include "engine/math/IntSize.h"
 
 namespace Engine {
 

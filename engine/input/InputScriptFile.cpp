@@ -1,5 +1,6 @@
 #include "engine/input/InputScriptFile.h"
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -60,8 +61,11 @@ public:
 
     Vector2 Position(const char* aField) {
         const Json* value = _entry.contains(aField) ? &_entry[aField] : nullptr;
-        if (!value || !value->is_array() || value->size() != 2 || !(*value)[0].is_number() || !(*value)[1].is_number()) {
-            Fail(std::string(aField) + ": expected [x, y] in pixels");
+        auto pixel = [](const Json& aNumber) {
+            return aNumber.is_number() && std::fabs(aNumber.get<double>()) <= std::numeric_limits<float>::max();
+        };
+        if (!value || !value->is_array() || value->size() != 2 || !pixel((*value)[0]) || !pixel((*value)[1])) {
+            Fail(std::string(aField) + ": expected [x, y] in pixels, finite numbers");
             return {};
         }
         return {(*value)[0].get<float>(), (*value)[1].get<float>()};

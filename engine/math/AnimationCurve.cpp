@@ -26,7 +26,7 @@ void AnimationCurve::AddKey(Keyframe aKey) {
 
 float AnimationCurve::Evaluate(float aTime) const {
     if (_keys.empty()) return 0.0f;
-    if (aTime <= _keys.front().time) return _keys.front().value;
+    if (!(aTime > _keys.front().time)) return _keys.front().value;  // NaN included
     if (aTime >= _keys.back().time) return _keys.back().value;
     auto next = std::upper_bound(_keys.begin(), _keys.end(), aTime,
                                  [](float t, const Keyframe& k) { return t < k.time; });

@@ -37,8 +37,9 @@ struct Color32 {
 
     constexpr bool operator==(const Color32&) const = default;
 
+    // Clamped to 0..1; NaN converts to 0 (a plain cast of it would be undefined).
     static constexpr std::uint8_t ToByte(float v) {
-        v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+        v = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
         return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
     }
     static constexpr Color32 From(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }

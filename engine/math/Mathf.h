@@ -21,9 +21,17 @@ inline float InverseLerp(float a, float b, float aValue) { return a == b ? 0.0f 
 inline float Sign(float aValue) { return aValue >= 0.0f ? 1.0f : -1.0f; }
 // Nearest integer; a value exactly halfway goes to the even neighbour.
 inline float Round(float aValue) { return std::nearbyint(aValue); }
-inline int RoundToInt(float aValue) { return static_cast<int>(std::nearbyint(aValue)); }
-inline int CeilToInt(float aValue) { return static_cast<int>(std::ceil(aValue)); }
-inline int FloorToInt(float aValue) { return static_cast<int>(std::floor(aValue)); }
+// A whole float to int, defined for every input (a plain cast is not): NaN is 0, values beyond
+// int's range saturate.
+inline int SaturatedInt(float aWhole) {
+    if (!(aWhole == aWhole)) return 0;
+    if (aWhole >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (aWhole < -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(aWhole);
+}
+inline int RoundToInt(float aValue) { return SaturatedInt(std::nearbyint(aValue)); }
+inline int CeilToInt(float aValue) { return SaturatedInt(std::ceil(aValue)); }
+inline int FloorToInt(float aValue) { return SaturatedInt(std::floor(aValue)); }
 // Equality within a tolerance scaled to the magnitudes compared.
 inline bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);

@@ -9,7 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/render/RenderFrame.h"
+#include "engine/particles/ParticleQuad.h"
 #include "engine/scene/FieldList.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UIRoot.h"

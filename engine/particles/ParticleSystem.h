@@ -13,6 +13,7 @@
 #include "engine/core/WorldModule.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/ui/IUiDrawable.h"
 
 namespace Engine {
 
@@ -32,7 +33,7 @@ struct Particle {
     float lifetime = 1.0f;
 };
 
-class ParticleSystem : public Behaviour {
+class ParticleSystem : public Behaviour, public IUiDrawable {
 public:
     // Standard gravity, in units per second squared, that `gravityModifier` scales.
     static constexpr float kGravity = 9.81f;
@@ -77,7 +78,8 @@ public:
     Color ColorOf(const Particle& aParticle) const;
 
     // The widget layer: one quad of the sprite per particle, tinted by aContext.color.
-    void AppendUiGeometry(const UiGeometryContext& aContext, UiDrawList& aOut);
+    int UiDepth() const override { return depth; }
+    void AppendUiGeometry(const UiGeometryContext& aContext, UiDrawList& aOut) override;
     // The 3D renderer: one world-space quad per particle.
     void AppendWorldQuads(std::vector<ParticleQuad>& aOut) const;
 

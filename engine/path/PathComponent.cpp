@@ -37,16 +37,19 @@ void PathComponent::Rebuild() {
     EventPathChanged.Invoke();
 }
 
+std::vector<FieldProblem> PathComponent::Validate() const {
+    std::vector<FieldProblem> problems;
+    if (anchors.size() < 2)
+        problems.push_back({"anchors", fmt::format("a path needs at least 2 anchors, 'anchors' has {}", anchors.size())});
+    if (!(spacing >= VertexPath::kMinSpacing))
+        problems.push_back({"spacing", fmt::format("'spacing' is {}, it must be at least {}", spacing, VertexPath::kMinSpacing)});
+    return problems;
+}
+
 void PathComponent::Build() const {
     const Transform& transform = GetTransform();
-    std::string problem;
-    if (anchors.size() < 2)
-        problem = fmt::format("a path needs at least 2 anchors, 'anchors' has {}", anchors.size());
-    else if (!(spacing >= VertexPath::kMinSpacing))
-        problem = fmt::format("'spacing' is {}, it must be at least {}", spacing, VertexPath::kMinSpacing);
-
-    if (!problem.empty()) {
-        Log::Error(problem, this);
+    if (std::vector<FieldProblem> problems = Validate(); !problems.empty()) {
+        for (const FieldProblem& problem : problems) Log::Error(problem.what, this);
         _bezier = BezierPath({{transform.Position()}}, false, ControlMode::Free);
         _path = std::make_unique<VertexPath>(_bezier);
         return;

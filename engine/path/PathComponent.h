@@ -10,6 +10,7 @@
 #include "engine/path/PathChangedEvent.h"
 #include "engine/path/VertexPath.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/FieldProblem.h"
 
 namespace Engine {
 
@@ -37,6 +38,8 @@ public:
     float spacing = VertexPath::kDefaultSpacing;  // between neighbouring vertices
 
     static void Fields(FieldList<PathComponent>& aFields);
+    // Fewer than two anchors, or a spacing below the minimum.
+    std::vector<FieldProblem> Validate() const;
 
     // Built on first use. Fields that do not make a path (fewer than two anchors, a spacing below
     // the minimum) are reported once per build and give a path of no length at the object's position.

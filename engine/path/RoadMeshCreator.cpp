@@ -4,22 +4,34 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/mesh/MeshRenderer.h"
 #include "engine/path/PathComponent.h"
 #include "engine/path/RoadMeshGenerator.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/scene/FieldList.h"
 
 namespace Engine {
+
+namespace {
+constexpr const char* kNeedsPath = "a road needs a PathComponent on the same object";
+} // namespace
 
 void RoadMeshCreator::Fields(FieldList<RoadMeshCreator>& aFields) {
     aFields.Add("roadWidth", &RoadMeshCreator::roadWidth).Add("thickness", &RoadMeshCreator::thickness);
 }
 
+std::vector<FieldProblem> RoadMeshCreator::Validate() const {
+    std::vector<FieldProblem> problems;
+    if (!GetGameObject().GetComponent<PathComponent>()) problems.push_back({"", kNeedsPath});
+    if (!(roadWidth > 0.0f)) problems.push_back({"roadWidth", fmt::format("'roadWidth' is {}, it must be above 0", roadWidth)});
+    if (!(thickness >= 0.0f)) problems.push_back({"thickness", fmt::format("'thickness' is {}, it must not be below 0", thickness)});
+    return problems;
+}
+
 void RoadMeshCreator::OnCreate() {
     PathComponent* path = GetGameObject().GetComponent<PathComponent>();
     if (!path) {
-        Log::Error("a road needs a PathComponent on the same object", this);
+        Log::Error(kNeedsPath, this);
         return;
     }
     _path = path;
@@ -33,11 +45,8 @@ void RoadMeshCreator::OnDestroy() {
 }
 
 void RoadMeshCreator::BuildMesh() {
-    if (!(roadWidth > 0.0f)) {
-        Log::Error(fmt::format("'roadWidth' is {}, it must be above 0", roadWidth), this);
-        _mesh = std::make_shared<const MeshData>();
-    } else if (!(thickness >= 0.0f)) {
-        Log::Error(fmt::format("'thickness' is {}, it must not be below 0", thickness), this);
+    if (std::vector<FieldProblem> problems = Validate(); !problems.empty()) {
+        for (const FieldProblem& problem : problems) Log::Error(problem.what, this);
         _mesh = std::make_shared<const MeshData>();
     } else {
         // The path is in world space; the mesh is drawn at this object's transform.

@@ -7,6 +7,7 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/geometry/MeshData.h"
 #include "engine/path/PathChangedEvent.h"
+#include "engine/scene/FieldProblem.h"
 
 namespace Engine {
 
@@ -20,6 +21,8 @@ public:
     float thickness = 0.5f;
 
     static void Fields(FieldList<RoadMeshCreator>& aFields);
+    // No PathComponent beside it, a width not above 0 or a thickness below 0.
+    std::vector<FieldProblem> Validate() const;
 
     float RoadWidth() const { return roadWidth; }
     // In the object's local space; empty until created, or when the path or the sizes are unusable.

@@ -14,11 +14,13 @@ void BoxCollider::Fields(FieldList<BoxCollider>& aFields) {
 }
 
 void BoxCollider::SetCenter(Vector3 aCenter) {
+    if (!_finite.Accept(aCenter, 0, "center", this)) return;
     _center = aCenter;
     ShapeChanged();
 }
 
 void BoxCollider::SetSize(Vector3 aSize) {
+    if (!_finite.Accept(aSize, 1, "size", this)) return;
     _size = aSize;
     ShapeChanged();
 }

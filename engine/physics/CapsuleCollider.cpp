@@ -17,16 +17,19 @@ void CapsuleCollider::Fields(FieldList<CapsuleCollider>& aFields) {
 }
 
 void CapsuleCollider::SetCenter(Vector3 aCenter) {
+    if (!_finite.Accept(aCenter, 0, "center", this)) return;
     _center = aCenter;
     ShapeChanged();
 }
 
 void CapsuleCollider::SetRadius(float aRadius) {
+    if (!_finite.Accept(aRadius, 1, "radius", this)) return;
     _radius = aRadius;
     ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float aHeight) {
+    if (!_finite.Accept(aHeight, 2, "height", this)) return;
     _height = aHeight;
     ShapeChanged();
 }

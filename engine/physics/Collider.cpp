@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <cmath>
+
 #include <btBulletCollisionCommon.h>
 #include <fmt/format.h>
 
@@ -32,6 +34,10 @@ void Collider::OnDisable() {
     if (_physics) _physics->Remove(*this);
 }
 
+void Collider::OnTransformParentChanged() {
+    if (_physics) _physics->ColliderReparented(*this);
+}
+
 void Collider::ShapeChanged() {
     _shapeDirty = true;
     if (_physics) _physics->ColliderChanged(*this);
@@ -41,8 +47,10 @@ void Collider::ReleaseShape() { _shape.reset(); }
 
 float Collider::PositiveSize(float aValue, const char* aField) const {
     constexpr float kSmallest = 0.001f;
-    if (aValue >= kSmallest) return aValue;
-    Log::Error(fmt::format("{}: '{}' is {} (scale included); it must be above 0", TypeName(), aField, aValue), this);
+    if (aValue >= kSmallest && std::isfinite(aValue)) return aValue;
+    Log::Error(fmt::format("{}: '{}' is {} (scale included); it must be a finite number above 0", TypeName(), aField,
+                           aValue),
+               this);
     return kSmallest;
 }
 

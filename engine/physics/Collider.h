@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/FiniteGuard.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -34,6 +35,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // Under another body now, or none: the collider joins that body's shape before the next step.
+    void OnTransformParentChanged() override;
 
 protected:
     // The shape in the collider's own frame, with aScale (the object's absolute lossy scale)
@@ -47,8 +50,10 @@ protected:
     void ShapeChanged();
     // Frees the Bullet shape; a subclass whose shape points into its own data calls it first.
     void ReleaseShape();
-    // aValue when it is above 0; otherwise logs what is wrong and returns a tiny usable size.
+    // aValue when it is finite and above 0; otherwise logs what is wrong and returns a tiny usable size.
     float PositiveSize(float aValue, const char* aField) const;
+
+    FiniteGuard _finite;  // the shape setters'
 
 private:
     friend class PhysicsWorld;

@@ -25,11 +25,13 @@ void Joint::SetConnectedBody(Rigidbody* aBody) {
 }
 
 void Joint::SetAnchor(Vector3 aAnchor) {
+    if (!_finite.Accept(aAnchor, 0, "anchor", this)) return;
     _anchor = aAnchor;
     JointChanged();
 }
 
 void Joint::SetAxis(Vector3 aAxis) {
+    if (!_finite.Accept(aAxis, 1, "axis", this)) return;
     _axis = aAxis;
     JointChanged();
 }

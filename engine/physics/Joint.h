@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/FiniteGuard.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/math/Vector3.h"
 
@@ -55,6 +56,7 @@ private:
     ObjectRef<Rigidbody> _connectedBody;
     Vector3 _anchor;
     Vector3 _axis = Vector3::Right();
+    FiniteGuard _finite;  // anchor and axis handed to the setters
 
     PhysicsWorld* _physics = nullptr;
     std::unique_ptr<btTypedConstraint> _constraint;

@@ -83,6 +83,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::SetGravity(Vector3 aGravity) {
+    if (!_finite.Accept(aGravity, 0, "gravity", nullptr)) return;
     _gravity = aGravity;
     _dynamics->setGravity(ToBullet(aGravity));
     for (Rigidbody* body : _bodies) body->_body->activate(true);
@@ -105,11 +106,7 @@ void PhysicsWorld::OnFixedStep(float aStep) {
 
 void PhysicsWorld::Add(Rigidbody& aBody) {
     aBody._physics = this;
-    aBody._depth = 0;
-    for (const Transform* t = aBody.GetTransform().Parent(); t; t = t->Parent()) ++aBody._depth;
-    auto at = std::upper_bound(_bodies.begin(), _bodies.end(), aBody._depth,
-                               [](int depth, const Rigidbody* b) { return depth < b->_depth; });
-    _bodies.insert(at, &aBody);
+    InsertByDepth(aBody);
 
     aBody._compound = std::make_unique<btCompoundShape>(false);
     btRigidBody::btRigidBodyConstructionInfo info(aBody._mass, nullptr, aBody._compound.get());
@@ -131,6 +128,14 @@ void PhysicsWorld::Add(Rigidbody& aBody) {
     for (Collider* collider : _colliders)
         if (collider->GetTransform().IsChildOf(t)) collider->_attachDirty = true;
     _structureDirty = true;
+}
+
+void PhysicsWorld::InsertByDepth(Rigidbody& aBody) {
+    aBody._depth = 0;
+    for (const Transform* t = aBody.GetTransform().Parent(); t; t = t->Parent()) ++aBody._depth;
+    auto at = std::upper_bound(_bodies.begin(), _bodies.end(), aBody._depth,
+                               [](int depth, const Rigidbody* b) { return depth < b->_depth; });
+    _bodies.insert(at, &aBody);
 }
 
 void PhysicsWorld::Remove(Rigidbody& aBody) {
@@ -261,6 +266,19 @@ void PhysicsWorld::Teleport(Rigidbody& aBody) {
     aBody._body->setWorldTransform(pose);
     aBody._body->setInterpolationWorldTransform(pose);  // no velocity from the jump
     aBody._body->activate(true);
+}
+
+void PhysicsWorld::BodyReparented(Rigidbody& aBody) {
+    // Its place in the write-back order follows its new depth.
+    std::erase(_bodies, &aBody);
+    InsertByDepth(aBody);
+}
+
+void PhysicsWorld::ColliderReparented(Collider& aCollider) {
+    // Its body may have changed, and with it its offset (and, for a local move, its scale).
+    aCollider._attachDirty = true;
+    aCollider._shapeDirty = true;
+    ColliderChanged(aCollider);
 }
 
 void PhysicsWorld::Unform(Joint& aJoint) {

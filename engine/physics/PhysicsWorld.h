@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/FiniteGuard.h"
 #include "engine/core/WorldModule.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -61,6 +62,8 @@ private:
     void BodyChanged(Rigidbody& aBody);
     void ColliderChanged(Collider& aCollider);
     void Teleport(Rigidbody& aBody);
+    void BodyReparented(Rigidbody& aBody);
+    void ColliderReparented(Collider& aCollider);
     void Unform(Joint& aJoint);
 
     // Before a step.
@@ -83,11 +86,13 @@ private:
 
     struct PairFilter;
 
+    void InsertByDepth(Rigidbody& aBody);
     Rigidbody* NearestBody(const Collider& aCollider) const;
     static void ColliderPose(const Collider& aCollider, Vector3& aPosition, Quaternion& aRotation);
 
     World& _world;
     Vector3 _gravity{0.0f, -9.81f, 0.0f};
+    FiniteGuard _finite;
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;

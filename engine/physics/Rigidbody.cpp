@@ -114,11 +114,13 @@ void Rigidbody::SetConstraints(RigidbodyConstraints aConstraints) {
 }
 
 void Rigidbody::SetDrag(float aDrag) {
+    if (!_finite.Accept(aDrag, 0, "drag", this)) return;
     _drag = std::clamp(aDrag, 0.0f, 1.0f);
     if (_physics) _physics->ApplySettings(*this);
 }
 
 void Rigidbody::SetAngularDrag(float aAngularDrag) {
+    if (!_finite.Accept(aAngularDrag, 1, "angularDrag", this)) return;
     _angularDrag = std::clamp(aAngularDrag, 0.0f, 1.0f);
     if (_physics) _physics->ApplySettings(*this);
 }
@@ -126,6 +128,7 @@ void Rigidbody::SetAngularDrag(float aAngularDrag) {
 Vector3 Rigidbody::Velocity() const { return _physics ? FromBullet(_body->getLinearVelocity()) : _velocity; }
 
 void Rigidbody::SetVelocity(Vector3 aVelocity) {
+    if (!_finite.Accept(aVelocity, 2, "velocity", this)) return;
     Vector3 allowed = Vector3::Scale(aVelocity, LinearFreedom(_constraints));
     if (!_physics) {
         _velocity = allowed;
@@ -140,6 +143,7 @@ Vector3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 aAngularVelocity) {
+    if (!_finite.Accept(aAngularVelocity, 3, "angular velocity", this)) return;
     Vector3 allowed = Vector3::Scale(aAngularVelocity, AngularFreedom(_constraints));
     if (!_physics) {
         _angularVelocity = allowed;
@@ -151,6 +155,7 @@ void Rigidbody::SetAngularVelocity(Vector3 aAngularVelocity) {
 
 void Rigidbody::AddForce(Vector3 aForce, ForceMode aMode) {
     if (_isKinematic) return;
+    if (!_finite.Accept(aForce, 4, "force", this)) return;
     switch (aMode) {
     case ForceMode::Force:
         if (_physics) _body->applyCentralForce(ToBullet(aForce));  // cleared after the next step
@@ -170,24 +175,28 @@ Quaternion Rigidbody::Rotation() const {
 }
 
 void Rigidbody::SetPosition(Vector3 aPosition) {
+    if (!_finite.Accept(aPosition, 5, "position", this)) return;
     _hasMovePosition = false;
     GetTransform().SetPosition(aPosition);
     if (_physics) _physics->Teleport(*this);
 }
 
 void Rigidbody::SetRotation(Quaternion aRotation) {
+    if (!_finite.Accept(aRotation, 6, "rotation", this)) return;
     _hasMoveRotation = false;
     GetTransform().SetRotation(aRotation);
     if (_physics) _physics->Teleport(*this);
 }
 
 void Rigidbody::MovePosition(Vector3 aPosition) {
+    if (!_finite.Accept(aPosition, 5, "position", this)) return;
     if (!_physics || !_isKinematic) return SetPosition(aPosition);
     _movePosition = aPosition;
     _hasMovePosition = true;
 }
 
 void Rigidbody::MoveRotation(Quaternion aRotation) {
+    if (!_finite.Accept(aRotation, 6, "rotation", this)) return;
     if (!_physics || !_isKinematic) return SetRotation(aRotation);
     _moveRotation = aRotation.Normalized();
     _hasMoveRotation = true;
@@ -206,6 +215,10 @@ void Rigidbody::OnEnable() {
 
 void Rigidbody::OnDisable() {
     if (_physics) _physics->Remove(*this);
+}
+
+void Rigidbody::OnTransformParentChanged() {
+    if (_physics) _physics->BodyReparented(*this);
 }
 
 } // namespace Engine

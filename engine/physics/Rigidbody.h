@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/FiniteGuard.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/FieldCodec.h"
@@ -125,6 +126,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnTransformParentChanged() override;
 
 private:
     friend class PhysicsWorld;
@@ -136,6 +138,7 @@ private:
     bool _useGravity = true;
     bool _isKinematic = false;
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
+    FiniteGuard _finite;  // velocities, forces, poses and drags handed to the setters
 
     // Kept while the body is not in a physics world, applied when it joins.
     Vector3 _velocity;

@@ -13,11 +13,13 @@ void SphereCollider::Fields(FieldList<SphereCollider>& aFields) {
 }
 
 void SphereCollider::SetCenter(Vector3 aCenter) {
+    if (!_finite.Accept(aCenter, 0, "center", this)) return;
     _center = aCenter;
     ShapeChanged();
 }
 
 void SphereCollider::SetRadius(float aRadius) {
+    if (!_finite.Accept(aRadius, 1, "radius", this)) return;
     _radius = aRadius;
     ShapeChanged();
 }

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/IntSize.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/IntSize.h"
+#include "engine/particles/ParticleQuad.h"
 
 namespace Engine {
 
@@ -38,14 +39,6 @@ struct MeshInstance {
     const GpuMesh* mesh = nullptr;  // not owned; null or empty meshes are skipped
     Matrix4x4 model = Matrix4x4::Identity();
     Color color = Color::White();  // opaque: alpha is ignored
-};
-
-// A camera-facing quad of a particle effect, drawn unlit as a soft disc after the opaque meshes:
-// alpha blended, hidden behind them, writing no depth.
-struct ParticleQuad {
-    Vector3 position;   // centre, world space
-    float size = 1.0f;  // width in world units
-    Color color;        // straight alpha
 };
 
 struct RenderFrame {

@@ -168,9 +168,8 @@ Renderer::Renderer(std::unique_ptr<ShaderProgram> aMeshProgram, std::unique_ptr<
 
     _particle = {_particleProgram->UniformLocation("uView"), _particleProgram->UniformLocation("uProjection")};
     glGenVertexArrays(1, &_particleVertexArray);
-    glGenBuffers(1, &_particleBuffer);
     glBindVertexArray(_particleVertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer.Id());
     const struct {
         GLuint location;
         GLint components;
@@ -188,7 +187,6 @@ Renderer::Renderer(std::unique_ptr<ShaderProgram> aMeshProgram, std::unique_ptr<
 }
 
 Renderer::~Renderer() {
-    glDeleteBuffers(1, &_particleBuffer);
     glDeleteVertexArrays(1, &_particleVertexArray);
     glDeleteVertexArrays(1, &_emptyVertexArray);
 }
@@ -276,9 +274,7 @@ void Renderer::DrawParticles(const RenderFrame& aFrame) {
     glUniformMatrix4fv(_particle.view, 1, GL_FALSE, aFrame.view.Data());
     glUniformMatrix4fv(_particle.projection, 1, GL_FALSE, aFrame.projection.Data());
     glBindVertexArray(_particleVertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(aFrame.particles.size() * sizeof(ParticleQuad)),
-                 aFrame.particles.data(), GL_STREAM_DRAW);
+    _particleBuffer.Fill(GL_ARRAY_BUFFER, aFrame.particles.data(), aFrame.particles.size() * sizeof(ParticleQuad));
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(aFrame.particles.size()));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisable(GL_BLEND);

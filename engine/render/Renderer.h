@@ -6,6 +6,7 @@
 
 #include "engine/render/RenderFrame.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/StreamBuffer.h"
 
 namespace Engine {
 
@@ -59,7 +60,7 @@ private:
     ParticleUniforms _particle;
     unsigned int _emptyVertexArray = 0;  // core profile draws need one bound, even without attributes
     unsigned int _particleVertexArray = 0;
-    unsigned int _particleBuffer = 0;  // the frame's ParticleQuads, one instance each
+    StreamBuffer _particleBuffer;  // the frame's ParticleQuads, one instance each
 };
 
 } // namespace Engine

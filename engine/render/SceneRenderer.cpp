@@ -4,19 +4,13 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
+#include "engine/mesh/MeshRenderer.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/UiResources.h"
 
 namespace Engine {
-
-void RenderRegistry::Add(MeshRenderer& aRenderer) {
-    if (std::find(_renderers.begin(), _renderers.end(), &aRenderer) == _renderers.end()) _renderers.push_back(&aRenderer);
-}
-
-void RenderRegistry::Remove(MeshRenderer& aRenderer) { std::erase(_renderers, &aRenderer); }
 
 SceneRenderer::SceneRenderer(std::unique_ptr<Renderer> aRenderer, std::unique_ptr<UiRenderer> aUiRenderer)
     : _renderer(std::move(aRenderer)), _uiRenderer(std::move(aUiRenderer)) {}

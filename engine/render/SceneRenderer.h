@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/WorldModule.h"
 #include "engine/render/GpuMesh.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/ui/UiDrawCollector.h"
@@ -13,21 +12,9 @@
 
 namespace Engine {
 
-class MeshRenderer;
 class Renderer;
 class UiRenderer;
 class World;
-
-// Keeps the enabled mesh renderers of a world so drawing needs no search of the scene.
-class RenderRegistry final : public WorldModule {
-public:
-    void Add(MeshRenderer& aRenderer);
-    void Remove(MeshRenderer& aRenderer);
-    const std::vector<MeshRenderer*>& Renderers() const { return _renderers; }
-
-private:
-    std::vector<MeshRenderer*> _renderers;
-};
 
 class SceneRenderer {
 public:

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "engine/render/IntSize.h"
+#include "engine/math/IntSize.h"
 
 namespace Engine {
 

@@ -65,17 +65,15 @@ UiRenderer::UiRenderer(std::unique_ptr<ShaderProgram> aProgram) : _program(std::
     glUseProgram(0);
 
     glGenVertexArrays(1, &_vertexArray);
-    glGenBuffers(1, &_vertexBuffer);
-    glGenBuffers(1, &_indexBuffer);
     glBindVertexArray(_vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertices.Id());
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, color)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices.Id());
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
@@ -91,8 +89,6 @@ UiRenderer::UiRenderer(std::unique_ptr<ShaderProgram> aProgram) : _program(std::
 UiRenderer::~UiRenderer() {
     for (const Texture& texture : _textures) glDeleteTextures(1, &texture.id);
     glDeleteTextures(1, &_white.id);
-    glDeleteBuffers(1, &_indexBuffer);
-    glDeleteBuffers(1, &_vertexBuffer);
     glDeleteVertexArrays(1, &_vertexArray);
 }
 
@@ -160,11 +156,8 @@ void UiRenderer::Draw(const UiDrawList& aList, IntSize aViewport) {
                 2.0f / static_cast<float>(aViewport.height));
 
     glBindVertexArray(_vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(aList.Vertices().size() * sizeof(UiVertex)),
-                 aList.Vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(aList.Indices().size() * sizeof(std::uint32_t)),
-                 aList.Indices().data(), GL_STREAM_DRAW);
+    _vertices.Fill(GL_ARRAY_BUFFER, aList.Vertices().data(), aList.Vertices().size() * sizeof(UiVertex));
+    _indices.Fill(GL_ELEMENT_ARRAY_BUFFER, aList.Indices().data(), aList.Indices().size() * sizeof(std::uint32_t));
     glActiveTexture(GL_TEXTURE0);
     int distanceField = -1;
     for (const UiBatch& batch : aList.Batches()) {

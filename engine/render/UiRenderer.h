@@ -6,8 +6,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/render/IntSize.h"
+#include "engine/math/IntSize.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/StreamBuffer.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace Engine {
@@ -45,8 +46,8 @@ private:
     std::unique_ptr<ShaderProgram> _program;
     Uniforms _uniforms;
     unsigned int _vertexArray = 0;
-    unsigned int _vertexBuffer = 0;
-    unsigned int _indexBuffer = 0;
+    StreamBuffer _vertices;
+    StreamBuffer _indices;
     Texture _white;
     std::vector<Texture> _textures;               // texture id n is _textures[n - 1]
     std::unordered_set<UiTextureId> _reportedUnknown;

@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <cstring>
 
@@ -89,6 +90,8 @@ Window::Window(SDL_Window* aWindow, void* aContext, std::string aTitle, bool aHe
     : _window(aWindow), _context(aContext), _title(std::move(aTitle)), _headless(aHeadless) {}
 
 Window::~Window() {
+    for (int i = 0; i < _framesInFlight; ++i)
+        glDeleteSync(static_cast<GLsync>(_fences[static_cast<std::size_t>((_oldestFence + i) % kMaxFramesInFlight)]));
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
 }
@@ -133,6 +136,19 @@ WindowEvents Window::PumpEvents() {
     return seen;
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(_window); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(_window);
+    if (_framesInFlight == kMaxFramesInFlight) {
+        auto oldest = static_cast<GLsync>(_fences[static_cast<std::size_t>(_oldestFence)]);
+        while (glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000) == GL_TIMEOUT_EXPIRED) {
+        }
+        glDeleteSync(oldest);
+        _oldestFence = (_oldestFence + 1) % kMaxFramesInFlight;
+        --_framesInFlight;
+    }
+    const int next = (_oldestFence + _framesInFlight) % kMaxFramesInFlight;
+    _fences[static_cast<std::size_t>(next)] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    ++_framesInFlight;
+}
 
 } // namespace Engine

@@ -1,11 +1,12 @@
 #pragma once
 // The game's one SDL window with its OpenGL 3.3 core context, and the pump that drains SDL's
 // event queue once a frame.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/render/IntSize.h"
+#include "engine/math/IntSize.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -53,8 +54,13 @@ public:
     // Receives every SDL event that PumpEvents drains, in order.
     void SetEventListener(EventDelegate aListener) { _eventListener = std::move(aListener); }
     WindowEvents PumpEvents();
-    // Shows the frame just drawn; waits for the display's refresh when vsync is on.
+    // Shows the frame just drawn; waits for the display's refresh when vsync is on. At most
+    // kMaxFramesInFlight swapped frames wait on the GPU: a swap first waits for the oldest to
+    // finish, so a driver that queues without limit (software GL) cannot pile up frames.
     void SwapBuffers();
+    static constexpr int kMaxFramesInFlight = 2;
+    // Swapped frames the GPU may still be working on (GL fences not yet waited for).
+    int FramesInFlight() const { return _framesInFlight; }
 
 private:
     Window(SDL_Window* aWindow, void* aContext, std::string aTitle, bool aHeadless);
@@ -64,6 +70,10 @@ private:
     std::string _title;
     bool _headless;
     EventDelegate _eventListener;
+    // A fence after each swap, oldest first (GLsync handles, kept opaque here).
+    std::array<void*, kMaxFramesInFlight> _fences{};
+    int _oldestFence = 0;
+    int _framesInFlight = 0;
 };
 
 } // namespace Engine

@@ -19,6 +19,7 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
     std::function<bool(const Component&)> isInstance;
     std::vector<FieldOps<Component>> fields;
+    std::function<std::vector<FieldProblem>(const Component&)> validate;  // empty when the type has no check
 
     const FieldOps<Component>* FindField(std::string_view aName) const;
 };
@@ -36,6 +37,8 @@ public:
                            [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, {}};
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        if constexpr (HasValidation<T>)
+            type.validate = [](const Component& c) { return static_cast<const T&>(c).Validate(); };
         const FieldList<T> list = FieldsOf<T>();
         for (auto& op : list.Fields())
             type.fields.push_back(FieldOps<Component>{

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/FieldProblem.h"
 
 namespace Engine {
 

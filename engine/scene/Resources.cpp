@@ -151,7 +151,7 @@ std::shared_ptr<Template> Resources::Load(std::string_view aPath) {
 GameObject* Instantiate(const Template& aTemplate, Transform* aParent, bool aWorldPositionStays) {
     GameObject* root = aTemplate.Root();
     if (!root) return nullptr;
-    return World::Current().Instantiate(*root, aParent, aWorldPositionStays);
+    return Instantiate(*root, aParent, aWorldPositionStays);
 }
 
 } // namespace Engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 
 namespace Engine {
@@ -101,8 +102,9 @@ bool SceneBuilder::Step(std::size_t aObjectBudget) {
     scope.KeepDormant();
     std::size_t sliceStart = _builtObjects;
     do {
+        std::string place = "objects[" + std::to_string(_next) + "]";
         const nlohmann::json& entry = (*_entries)[_next++];
-        if (GameObject* root = BuildObject(entry, nullptr, "")) _roots.emplace_back(root);
+        if (GameObject* root = BuildObject(entry, nullptr, "", place)) _roots.emplace_back(root);
         _builtObjects += CountObjects(entry);
     } while (!Built() && _builtObjects - sliceStart < aObjectBudget);
     return Built();
@@ -114,6 +116,8 @@ std::vector<std::string> SceneBuilder::Finish() {
         std::vector<GameObject*> roots = Roots();
         if (roots.size() != _roots.size()) _reader.Error("objects of the scene were destroyed while it was built");
         else _reader.ResolveDeferred(FileResolver(roots));
+        if (!_reader.HasErrors())
+            for (GameObject* root : roots) Validate(*root, root->Name());
     }
     if (_reader.HasErrors()) Abandon();
     return _reader.Errors();
@@ -134,9 +138,10 @@ void SceneBuilder::Abandon() {
     _roots.clear();
 }
 
-GameObject* SceneBuilder::BuildObject(const nlohmann::json& aJson, GameObject* aParent, const std::string& aParentPath) {
+GameObject* SceneBuilder::BuildObject(const nlohmann::json& aJson, GameObject* aParent, const std::string& aParentPath,
+                                      const std::string& aPlace) {
     if (!aJson.is_object()) {
-        _reader.ErrorAt(aParentPath, "", "an object entry is not a JSON object");
+        _reader.ErrorAt(aPlace, "", "an object entry is not a JSON object");
         return nullptr;
     }
     Transform* parent = aParent ? &aParent->GetTransform() : nullptr;
@@ -145,16 +150,15 @@ GameObject* SceneBuilder::BuildObject(const nlohmann::json& aJson, GameObject* a
     bool named = nameKey != aJson.end() && nameKey->is_string() && !nameKey->get<std::string>().empty();
 
     if (templateKey == aJson.end()) {
-        if (!named) _reader.ErrorAt(aParentPath, "name", "every object needs a non-empty name");
+        if (!named) _reader.ErrorAt(aPlace, "name", "every object needs a non-empty name");
         std::string name = named ? nameKey->get<std::string>() : std::string();
         GameObject& object = _world.CreateGameObject(name, parent);
-        ApplyKeys(aJson, object, aParentPath.empty() ? name : aParentPath + "/" + name, false);
+        ApplyKeys(aJson, object, !named ? aPlace : aParentPath.empty() ? name : aParentPath + "/" + name, false);
         return &object;
     }
 
     // An instance of a template: its tree, then this entry's keys as overrides.
-    std::string label = named ? nameKey->get<std::string>() : std::string("(instance)");
-    std::string path = aParentPath.empty() ? label : aParentPath + "/" + label;
+    std::string path = !named ? aPlace : aParentPath.empty() ? nameKey->get<std::string>() : aParentPath + "/" + nameKey->get<std::string>();
     _reader.SetObjectPath(path);
     _reader.SetField("template");
     if (!templateKey->is_string()) {
@@ -172,7 +176,7 @@ GameObject* SceneBuilder::BuildObject(const nlohmann::json& aJson, GameObject* a
         for (const auto& e : errors) _reader.Error("template \"" + templateKey->get<std::string>() + "\": " + e);
         return nullptr;
     }
-    GameObject* copy = _world.Instantiate(*instanced->Root(), parent, false);
+    GameObject* copy = Instantiate(_world, *instanced->Root(), parent, false);
     if (!copy) {
         _reader.Error("template \"" + templateKey->get<std::string>() + "\" cannot be copied");
         return nullptr;
@@ -291,13 +295,25 @@ void SceneBuilder::ReadComponents(const nlohmann::json& j, GameObject& aObject, 
     }
 }
 
+void SceneBuilder::Validate(GameObject& aObject, const std::string& aPath) {
+    for (const auto& component : aObject.Components()) {
+        const ComponentType* type = ComponentRegistry::Instance().Find(*component);
+        if (!type || !type->validate) continue;
+        for (const FieldProblem& problem : type->validate(*component))
+            _reader.ErrorAt(aPath, problem.field.empty() ? type->name : type->name + "." + problem.field, problem.what);
+    }
+    for (Transform* child : aObject.GetTransform().Children())
+        Validate(child->GetGameObject(), aPath + "/" + child->GetGameObject().Name());
+}
+
 void SceneBuilder::ReadChildren(const nlohmann::json& j, GameObject& aObject, const std::string& aPath, bool aInstance) {
     if (!j.is_array()) return _reader.Error("expected an array of objects");
     // As with components, each existing child takes one entry at most: the n-th entry with a name
     // overrides the n-th child of that name, further entries add children.
     std::vector<Transform*> templateChildren = aObject.GetTransform().Children();
     std::vector<const Transform*> overridden;
-    for (const auto& child : j) {
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const nlohmann::json& child = j[i];
         // On a template instance, an entry naming one of its children overrides that child.
         if (aInstance && child.is_object() && !child.contains("template")) {
             auto name = child.find("name");
@@ -316,7 +332,7 @@ void SceneBuilder::ReadChildren(const nlohmann::json& j, GameObject& aObject, co
                 }
             }
         }
-        BuildObject(child, &aObject, aPath);
+        BuildObject(child, &aObject, aPath, aPath + "/children[" + std::to_string(i) + "]");
     }
 }
 

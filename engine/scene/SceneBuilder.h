@@ -32,7 +32,8 @@ public:
     std::size_t TotalObjects() const { return _totalObjects; }
     std::size_t BuiltObjects() const { return _builtObjects; }
 
-    // After the last step: resolves the references between objects. On any error everything is
+    // After the last step: resolves the references between objects, then runs each component's
+    // own check of its values (see FieldProblem). On any error everything is
     // removed; the errors are returned as "file: object/path: field: what is wrong".
     std::vector<std::string> Finish();
     // The built root objects, valid after a successful Finish.
@@ -41,13 +42,17 @@ public:
     void Abandon();
 
 private:
-    GameObject* BuildObject(const nlohmann::json& aJson, GameObject* aParent, const std::string& aParentPath);
+    // aPlace names the entry in the file ("objects[2]", "Stage/children[0]") for an entry without a name.
+    GameObject* BuildObject(const nlohmann::json& aJson, GameObject* aParent, const std::string& aParentPath,
+                            const std::string& aPlace);
     void ApplyKeys(const nlohmann::json& aJson, GameObject& aObject, const std::string& aPath, bool aInstance);
     void ReadTag(const nlohmann::json& aJson, GameObject& aObject);
     void ReadLayer(const nlohmann::json& aJson, GameObject& aObject);
     void ReadTransform(const nlohmann::json& aJson, GameObject& aObject);
     void ReadComponents(const nlohmann::json& aJson, GameObject& aObject, const std::string& aPath, bool aInstance);
     void ReadChildren(const nlohmann::json& aJson, GameObject& aObject, const std::string& aPath, bool aInstance);
+    // Runs the components' own checks over a built tree, reporting each problem at its field.
+    void Validate(GameObject& aObject, const std::string& aPath);
 
     World& _world;
     Scene& _scene;

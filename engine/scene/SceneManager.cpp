@@ -137,7 +137,25 @@ void SceneManager::OnSceneWork() {
 
 void SceneManager::Advance(AsyncOperation& aOperation) {
     if (aOperation._kind == AsyncOperation::Kind::Load) return AdvanceLoad(aOperation);
-    if (Scene* scene = GetSceneByName(aOperation._sceneName)) _world.UnloadScene(*scene);
+    AdvanceUnload(aOperation);
+}
+
+void SceneManager::AdvanceUnload(AsyncOperation& aOperation) {
+    Scene* scene = GetSceneByName(aOperation._sceneName);
+    std::size_t remaining = 0;
+    if (scene) {
+        if (aOperation._stage == AsyncOperation::Stage::Queued) {
+            aOperation._objectsToDestroy = _world.ObjectCountIn(*scene);
+            aOperation._stage = AsyncOperation::Stage::Destroying;
+        }
+        remaining = _world.UnloadScenePart(*scene, ObjectBudget());
+    }
+    if (remaining > 0) {
+        // Objects made in the scene meanwhile are more work: progress holds rather than goes back.
+        float share = 1.0f - float(remaining) / float(std::max(aOperation._objectsToDestroy, remaining));
+        aOperation._progress = std::max(aOperation._progress, share);
+        return;
+    }
     aOperation._progress = 1.0f;
     aOperation._stage = AsyncOperation::Stage::Finished;
     aOperation._done = true;

@@ -2,7 +2,8 @@
 // Scenes by name (assets/scenes/<Name>.json): the main scene at start, additive asynchronous
 // loading and unloading, the active scene and the loaded scenes. A load reads and parses the file
 // on a worker thread, builds its objects on the main thread a slice per frame, holds at 0.9 until
-// activation is allowed, then activates the scene (creation hooks run) and is done. A scene that
+// activation is allowed, then activates the scene (creation hooks run) and is done. An unload
+// destroys the scene's objects a slice per frame, deepest first. A scene that
 // fails to read, parse or bind is refused whole: nothing of it stays in the world.
 #include <filesystem>
 #include <future>
@@ -39,7 +40,7 @@ public:
 private:
     friend class SceneManager;
     enum class Kind { Load, Unload };
-    enum class Stage { Queued, Reading, Building, Holding, Finished };
+    enum class Stage { Queued, Reading, Building, Holding, Destroying, Finished };
     struct Parsed {
         nlohmann::json document;
         std::vector<std::string> errors;
@@ -53,6 +54,7 @@ private:
     bool _done = false;
     bool _allowActivation = true;
     std::vector<std::string> _errors;
+    std::size_t _objectsToDestroy = 0;  // an unload's objects when it started
     std::future<Parsed> _parsing;
     Scene* _scene = nullptr;
     std::unique_ptr<SceneBuilder> _builder;
@@ -71,7 +73,8 @@ public:
     std::vector<std::string> LoadScene(std::string_view aName);
     // Starts an additive load; operations run one after another in the order asked.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view aName);
-    // Starts unloading a loaded scene and every object in it; null when no such scene is loaded.
+    // Starts unloading a loaded scene and every object in it, a slice of objects per frame (as
+    // many as a load builds); null when no such scene is loaded.
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view aName);
 
     bool SceneExists(std::string_view aName) const;
@@ -98,6 +101,7 @@ private:
     std::filesystem::path FileOf(std::string_view aName, std::string& aProblem) const;
     void Advance(AsyncOperation& aOperation);
     void AdvanceLoad(AsyncOperation& aOperation);
+    void AdvanceUnload(AsyncOperation& aOperation);
     void Fail(AsyncOperation& aOperation, std::vector<std::string> aErrors);
     std::size_t ObjectBudget() const;
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/scene/Instantiate.h"
 
 namespace Engine {
 

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/math/Finite.h"
 #include "engine/tween/TweenModule.h"
 
 namespace Engine {
@@ -16,33 +17,37 @@ constexpr float kTimeTolerance = 1e-5f;
 
 float NonNegative(float aSeconds) { return std::isfinite(aSeconds) && aSeconds > 0.0f ? aSeconds : 0.0f; }
 
-TweenHandle Schedule(TweenHandle aTween, bool aComplete) {
-    if (!aComplete) {
-        Log::Error("Tween::To: a getter and a setter are required; the tween does not run");
-        aTween->Kill();
-        return aTween;
-    }
+// aRefusal says why the tween must not run, or is null.
+TweenHandle Schedule(TweenHandle aTween, const char* aRefusal) {
     TweenModule* module = TweenModule::Current();
-    if (!module) {
-        Log::Error("Tween::To: the current world has no TweenModule; the tween does not run");
+    if (!aRefusal && !module) aRefusal = "the current world has no TweenModule";
+    if (aRefusal) {
+        Log::Error(std::string("Tween::To: ") + aRefusal + "; the tween does not run");
         aTween->Kill();
         return aTween;
     }
     module->Add(aTween);
     return aTween;
 }
+
+template <class T>
+const char* Refusal(bool aComplete, T aTo) {
+    if (!aComplete) return "a getter and a setter are required";
+    if (!IsFinite(aTo)) return "the goal is not a finite number";  // it would write NaN for good
+    return nullptr;
+}
 } // namespace
 
 Tween::Tween(float aDuration) : _duration(NonNegative(aDuration)) {}
 
 TweenHandle Tween::To(FloatGetter aGetter, FloatSetter aSetter, float aTo, float aDuration) {
-    bool complete = aGetter && aSetter;
-    return Schedule(std::make_shared<ValueTween<float>>(std::move(aGetter), std::move(aSetter), aTo, aDuration), complete);
+    const char* refusal = Refusal(aGetter && aSetter, aTo);
+    return Schedule(std::make_shared<ValueTween<float>>(std::move(aGetter), std::move(aSetter), aTo, aDuration), refusal);
 }
 
 TweenHandle Tween::To(VectorGetter aGetter, VectorSetter aSetter, Vector3 aTo, float aDuration) {
-    bool complete = aGetter && aSetter;
-    return Schedule(std::make_shared<ValueTween<Vector3>>(std::move(aGetter), std::move(aSetter), aTo, aDuration), complete);
+    const char* refusal = Refusal(aGetter && aSetter, aTo);
+    return Schedule(std::make_shared<ValueTween<Vector3>>(std::move(aGetter), std::move(aSetter), aTo, aDuration), refusal);
 }
 
 TweenHandle Tween::SetEase(Ease aEase) {

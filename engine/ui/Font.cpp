@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -99,6 +100,7 @@ struct Font::Impl {
     std::unordered_map<char32_t, std::int32_t> others;
     int pageHeight = 0;
     std::vector<Color32> pixels;
+    mutable std::unordered_set<char32_t> reportedMissing;  // characters already warned about
 
     const Glyph* Find(char32_t aCodepoint) const {
         if (aCodepoint < ascii.size()) {
@@ -110,6 +112,13 @@ struct Font::Impl {
     }
 
     bool Bake();
+
+    // Text drops a character without a glyph; each one is reported the first time only.
+    void ReportMissing(char32_t aCodepoint, std::string_view aCharacter) const {
+        if (reportedMissing.insert(aCodepoint).second)
+            Log::Warning(fmt::format("Font: no glyph for '{}' (U+{:04X}); it is left out of the text", aCharacter,
+                                     static_cast<std::uint32_t>(aCodepoint)));
+    }
 };
 
 // Renders every baked code point's distance field and packs them on shelves in code point order.
@@ -256,6 +265,7 @@ void Font::Layout(std::string_view aText, float aFontSize, TextAlignment aAlignm
     };
 
     for (std::size_t i = 0; i < aText.size();) {
+        std::size_t start = i;
         char32_t codepoint = NextCodepoint(aText, i);
         if (codepoint == U'\n') {
             finishLine(aOut.glyphs.size(), lineEnd);
@@ -274,7 +284,10 @@ void Font::Layout(std::string_view aText, float aFontSize, TextAlignment aAlignm
             continue;
         }
         const Glyph* glyph = impl.Find(codepoint);
-        if (glyph == nullptr) continue;
+        if (glyph == nullptr) {
+            impl.ReportMissing(codepoint, aText.substr(start, i - start));
+            continue;
+        }
         if (!inWord) {
             inWord = true;
             wordFirst = aOut.glyphs.size();

@@ -58,7 +58,8 @@ public:
     // Lays out UTF-8 text at aFontSize UI units per line; lines break at '\n', and at spaces
     // when aMaxWidth > 0 (a word wider than aMaxWidth alone breaks between its characters).
     // Alignment works per line within the widest line, or within aMaxWidth when that is > 0.
-    // Characters the font has no glyph for are skipped, and so are malformed UTF-8 bytes.
+    // Characters the font has no glyph for are skipped (each reported once, as a warning), and so
+    // are malformed UTF-8 bytes.
     // aOut's storage is reused.
     void Layout(std::string_view aText, float aFontSize, TextAlignment aAlignment, float aMaxWidth,
                 TextLayout& aOut) const;

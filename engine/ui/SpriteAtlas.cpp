@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -72,9 +73,10 @@ std::optional<Color> ParseColor(const Json& aValue) {
     if (!aValue.is_array() || aValue.size() < 3 || aValue.size() > 4) return std::nullopt;
     float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     for (std::size_t i = 0; i < aValue.size(); ++i) {
-        if (!aValue[i].is_number()) return std::nullopt;
-        channels[i] = aValue[i].get<float>();
-        if (!(channels[i] >= 0.0f && channels[i] <= 1.0f)) return std::nullopt;
+        // Checked as the file's double: a number beyond float's range must not be cast.
+        const double channel = aValue[i].is_number() ? aValue[i].get<double>() : -1.0;
+        if (!(channel >= 0.0 && channel <= 1.0)) return std::nullopt;
+        channels[i] = static_cast<float>(channel);
     }
     return Color{channels[0], channels[1], channels[2], channels[3]};
 }
@@ -137,12 +139,12 @@ public:
             if (aRequired) Fail(aField, fmt::format("missing; expected a number from {} to {}", aMin, aMax));
             return aDefault;
         }
-        float number = value->is_number() ? value->get<float>() : std::nanf("");
+        const double number = value->is_number() ? value->get<double>() : std::nan("");
         if (!(number >= aMin && number <= aMax)) {
             Fail(aField, fmt::format("expected a number from {} to {}, got {}", aMin, aMax, value->dump()));
             return aDefault;
         }
-        return number;
+        return static_cast<float>(number);
     }
 
     int Integer(std::string_view aField, int aMin, int aMax, int aDefault) {
@@ -174,8 +176,9 @@ public:
         float sides[4] = {};
         bool valid = value->is_array() && value->size() == 4;
         for (std::size_t i = 0; valid && i < 4; ++i) {
-            valid = (*value)[i].is_number() && (*value)[i].get<float>() >= 0.0f;
-            if (valid) sides[i] = (*value)[i].get<float>();
+            const double side = (*value)[i].is_number() ? (*value)[i].get<double>() : -1.0;
+            valid = side >= 0.0 && side <= static_cast<double>(std::numeric_limits<float>::max());
+            if (valid) sides[i] = static_cast<float>(side);
         }
         if (!valid) {
             Fail("border", "expected [left, bottom, right, top], each 0 or more pixels");

@@ -64,18 +64,21 @@ void UIButton::OnDisable() {
     Tint();
 }
 
+// A switched-off button (its behaviour disabled) takes no input: it neither tints nor clicks.
 void UIButton::OnHover(bool aIsOver) {
+    if (!Enabled()) return;
     _hovered = aIsOver;
     Tint();
 }
 
 void UIButton::OnPress(bool aIsDown) {
+    if (!Enabled()) return;
     _pressed = aIsDown;
     Tint();
 }
 
 void UIButton::OnClick() {
-    if (!_isEnabled) return;
+    if (!_isEnabled || !Enabled()) return;
     // A copy, so listeners may add or remove listeners; removed ones that are still due are skipped.
     std::vector<std::pair<int, ClickDelegate>> due = _listeners;
     for (auto& [id, listener] : due) {

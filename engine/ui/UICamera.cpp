@@ -77,6 +77,21 @@ void UICamera::ProcessInput(const InputState& aInput) {
     _lastPointer = pointer;
 }
 
+void UICamera::TargetLost(GameObject& aTarget) {
+    ObjectRef<GameObject> target(&aTarget);
+    for (std::size_t i = 0; i < _tracked.size() && target; ++i) {
+        if (_tracked[i].target.Get() != &aTarget) continue;
+        _tracked[i].target.Reset();
+        const int id = _tracked[i].id;
+        Send(&aTarget, id, [](IUiPointerHandler& h) { h.OnPress(false); }, true);
+        if (id != InputState::kMouseTouchId) Send(target.Get(), id, [](IUiPointerHandler& h) { h.OnHover(false); }, true);
+    }
+    if (target && _mouseHover.Get() == &aTarget) {
+        _mouseHover.Reset();
+        Send(&aTarget, InputState::kMouseTouchId, [](IUiPointerHandler& h) { h.OnHover(false); }, true);
+    }
+}
+
 UICamera::TrackedTouch* UICamera::FindTracked(int aTouchId) {
     auto it = std::find_if(_tracked.begin(), _tracked.end(), [&](const TrackedTouch& t) { return t.id == aTouchId; });
     return it == _tracked.end() ? nullptr : &*it;
@@ -109,7 +124,7 @@ void UICamera::SetMouseHover(GameObject* aTarget) {
 }
 
 template <class Call>
-void UICamera::Send(GameObject* aTarget, int aTouchId, Call aCall) {
+void UICamera::Send(GameObject* aTarget, int aTouchId, Call aCall, bool aEvenInactive) {
     if (!aTarget) return;
     UIModule* module = GetWorld().GetModule<UIModule>();
     if (!module) return;
@@ -118,10 +133,8 @@ void UICamera::Send(GameObject* aTarget, int aTouchId, Call aCall) {
     // Handlers may add components, deactivate or even destroy the object: re-check on each step.
     ObjectRef<GameObject> target(aTarget);
     for (std::size_t i = 0; target && i < target->Components().size(); ++i) {
-        Component* component = target->Components()[i].get();
-        auto* handler = dynamic_cast<IUiPointerHandler*>(component);
-        if (!handler || !target->ActiveInHierarchy()) continue;
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component); behaviour && !behaviour->Enabled()) continue;
+        auto* handler = dynamic_cast<IUiPointerHandler*>(target->Components()[i].get());
+        if (!handler || (!aEvenInactive && !target->ActiveInHierarchy())) continue;
         aCall(*handler);
     }
     module->SetCurrentTouchId(previous);

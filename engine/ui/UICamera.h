@@ -4,7 +4,12 @@
 // notifications to the components on the hit object. Each touch is tracked on its own: a press
 // picks the touch's target, which keeps it until release; the release goes to that target, and a
 // click follows when the touch ends over the same object. A canceled touch (focus lost) is
-// released on its target too, so the widget can restore itself, but never clicks.
+// released on its target too, so the widget can restore itself, but never clicks; so is a touch
+// whose target is deactivated or destroyed while it is held.
+//
+// Notifications reach every handler component on an active target, disabled behaviours included
+// (as contacts do): handlers that must ignore input keep their own flag, and none misses the
+// release of a touch it heard go down.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -27,6 +32,9 @@ public:
     GameObject* HitTest(Vector2 aPixels);
     // Sends this frame's notifications; the UI module calls it once a frame.
     void ProcessInput(const InputState& aInput);
+    // aTarget is being hidden or destroyed: its held touches get their release (no click) and its
+    // hover ends, now, while it still exists; those touches then reach nothing until they end.
+    void TargetLost(GameObject& aTarget);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -40,9 +48,10 @@ private:
     void Begin(const Touch& aTouch);
     void End(const TrackedTouch& aTracked, Vector2 aPixels, bool aMayClick);
     void SetMouseHover(GameObject* aTarget);
-    // Calls aCall(IUiPointerHandler&) on each active handler of aTarget with aTouchId current.
+    // Calls aCall(IUiPointerHandler&) on each handler of aTarget with aTouchId current, while the
+    // target is active (or, for a target being lost, whatever its state).
     template <class Call>
-    void Send(GameObject* aTarget, int aTouchId, Call aCall);
+    void Send(GameObject* aTarget, int aTouchId, Call aCall, bool aEvenInactive = false);
 
     std::vector<TrackedTouch> _tracked;
     ObjectRef<GameObject> _mouseHover;

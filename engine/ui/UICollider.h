@@ -24,6 +24,9 @@ public:
     // The box in the object's own space.
     Rect LocalBox() const;
 
+    // The object hidden or destroyed: touches pressed on it end there, without a click.
+    void OnDisable() override;
+
 private:
     bool _fitWidget = true;
     Vector2 _center;

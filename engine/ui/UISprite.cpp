@@ -21,7 +21,9 @@ void UISprite::Fields(FieldList<UISprite>& aFields) {
         .Add("fillCenter", &UISprite::_fillCenter);
 }
 
-void UISprite::SetFillAmount(float aAmount) { _fillAmount = Mathf::Clamp01(aAmount); }
+void UISprite::SetFillAmount(float aAmount) {
+    if (_finite.Accept(aAmount, 3, "fillAmount", this)) _fillAmount = Mathf::Clamp01(aAmount);
+}
 
 void UISprite::OnCreate() {
     _fillAmount = Mathf::Clamp01(_fillAmount);

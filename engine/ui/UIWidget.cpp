@@ -100,7 +100,16 @@ const UIAnchor& UIWidget::Anchor(UISide aSide) const {
     return _topAnchor;
 }
 
+void UIWidget::SetColor(Engine::Color aColor) {
+    if (_finite.Accept(aColor, 0, "color", this)) _color = aColor;
+}
+
+void UIWidget::SetAlpha(float aAlpha) {
+    if (_finite.Accept(aAlpha, 1, "alpha", this)) _color.a = aAlpha;
+}
+
 void UIWidget::SetAnchor(UISide aSide, GameObject* aTarget, float aRelative, float aAbsolute) {
+    if (!_finite.Accept(Vector2{aRelative, aAbsolute}, 2, "anchor", this)) return;
     UIAnchor& anchor = AnchorOf(aSide);
     anchor.target = aTarget;
     anchor.relative = aRelative;
@@ -109,6 +118,8 @@ void UIWidget::SetAnchor(UISide aSide, GameObject* aTarget, float aRelative, flo
 }
 
 void UIWidget::SetAnchors(GameObject* aTarget, float aLeft, float aBottom, float aRight, float aTop) {
+    if (!_finite.Accept(Vector2{aLeft, aBottom}, 2, "anchor", this) || !_finite.Accept(Vector2{aRight, aTop}, 2, "anchor", this))
+        return;
     _leftAnchor = {aTarget, 0.0f, Mathf::RoundToInt(aLeft)};
     _bottomAnchor = {aTarget, 0.0f, Mathf::RoundToInt(aBottom)};
     _rightAnchor = {aTarget, 1.0f, Mathf::RoundToInt(aRight)};

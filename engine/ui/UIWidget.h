@@ -2,6 +2,7 @@
 // The base of everything drawn in the UI: a size in whole UI units around a pivot, a depth, a colour
 // whose alpha multiplies down the tree, and side anchors that keep it laid out against other objects.
 #include "engine/core/Behaviour.h"
+#include "engine/core/FiniteGuard.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
@@ -55,10 +56,10 @@ public:
     void SetDepth(int aDepth) { _depth = aDepth; }
 
     Engine::Color Color() const { return _color; }
-    void SetColor(Engine::Color aColor) { _color = aColor; }
+    void SetColor(Engine::Color aColor);
     // The colour's alpha, kept as given (above 1 too); drawing clamps the product.
     float Alpha() const { return _color.a; }
-    void SetAlpha(float aAlpha) { _color.a = aAlpha; }
+    void SetAlpha(float aAlpha);
     // This alpha times that of every enabled widget and panel above it.
     float EffectiveAlpha() const;
 
@@ -91,6 +92,8 @@ public:
 protected:
     // Widgets whose size follows their content (labels) update it here.
     virtual void UpdateContentSize() {}
+
+    FiniteGuard _finite;  // numbers handed to the setters (fields 0..2 here, 3.. for subclasses)
 
 private:
     UIAnchor& AnchorOf(UISide aSide) { return const_cast<UIAnchor&>(Anchor(aSide)); }

@@ -1,7 +1,7 @@
 #include "engine/ui/UiDrawCollector.h"
 
 #include "engine/core/World.h"
-#include "engine/particles/ParticleSystem.h"
+#include "engine/ui/IUiDrawable.h"
 #include "engine/ui/UIModule.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
@@ -27,7 +27,7 @@ void UiDrawCollector::Collect(World& aWorld, IntSize aViewport, UiDrawList& aOut
             Matrix4x4::Translate({aViewport.width * 0.5f, aViewport.height * 0.5f, 0.0f}) *
             Matrix4x4::Scale({scale, scale, 1.0f}) * root->GetTransform().WorldToLocalMatrix();
         for (const UiNode& node : _order.Build(*root)) {
-            if (!(node.widget || node.particles) || node.alpha <= 0.0f) continue;
+            if (!(node.widget || node.drawable) || node.alpha <= 0.0f) continue;
             context.toPixels = rootToPixels * node.object->GetTransform().LocalToWorldMatrix();
             if (UIWidget* widget = node.widget; widget && widget->Width() > 0 && widget->Height() > 0) {
                 Color color = widget->Color();
@@ -35,10 +35,10 @@ void UiDrawCollector::Collect(World& aWorld, IntSize aViewport, UiDrawList& aOut
                 context.color = color;
                 widget->AppendGeometry(context, aOut);
             }
-            // An effect takes the alpha of the widgets above it, and draws over a widget on its object.
-            if (node.particles) {
+            // A drawable takes the alpha of the widgets above it, and draws over a widget on its object.
+            if (node.drawable) {
                 context.color = {1.0f, 1.0f, 1.0f, node.alpha};
-                node.particles->AppendUiGeometry(context, aOut);
+                node.drawable->AppendUiGeometry(context, aOut);
             }
         }
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Turns the widget layer of a world into a draw list: every enabled UI root's tree in draw order
-// (see UiDrawOrder), each widget's and particle effect's quads in screen pixels, with its effective
+// (see UiDrawOrder), the quads of each widget and other drawable in screen pixels, with its effective
 // alpha clamped.
-#include "engine/render/IntSize.h"
+#include "engine/math/IntSize.h"
 #include "engine/ui/UiDrawOrder.h"
 
 namespace Engine {

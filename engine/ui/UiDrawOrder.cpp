@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "engine/core/GameObject.h"
-#include "engine/particles/ParticleSystem.h"
+#include "engine/ui/IUiDrawable.h"
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
@@ -18,6 +18,16 @@ template <class T>
 T* EnabledComponent(const GameObject& aObject) {
     T* component = aObject.GetComponent<T>();
     return component && component->Enabled() ? component : nullptr;
+}
+
+// The first drawable on the object that is not a widget, when it is enabled.
+IUiDrawable* EnabledDrawable(const GameObject& aObject) {
+    for (const auto& component : aObject.Components())
+        if (auto* drawable = dynamic_cast<IUiDrawable*>(component.get())) {
+            auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
+            return !behaviour || behaviour->Enabled() ? drawable : nullptr;
+        }
+    return nullptr;
 }
 
 } // namespace
@@ -63,10 +73,10 @@ void UiDrawOrder::Visit(GameObject& aObject, int aGroup, float aAlpha) {
     UIWidget* widget = EnabledComponent<UIWidget>(aObject);
     if (widget) aAlpha *= widget->Alpha();
     UICollider* collider = EnabledComponent<UICollider>(aObject);
-    ParticleSystem* particles = EnabledComponent<ParticleSystem>(aObject);
-    if (widget || collider || particles) {
-        int depth = widget ? widget->Depth() : particles ? particles->depth : 0;
-        _entries.push_back({{&aObject, widget, collider, particles, aAlpha}, aGroup, depth, order});
+    IUiDrawable* drawable = EnabledDrawable(aObject);
+    if (widget || collider || drawable) {
+        int depth = widget ? widget->Depth() : drawable ? drawable->UiDepth() : 0;
+        _entries.push_back({{&aObject, widget, collider, drawable, aAlpha}, aGroup, depth, order});
     }
     for (Transform* child : aObject.GetTransform().Children())
         if (child->GetGameObject().ActiveInHierarchy()) Visit(child->GetGameObject(), aGroup, aAlpha);

@@ -6,7 +6,7 @@
 namespace Engine {
 
 class GameObject;
-class ParticleSystem;
+class IUiDrawable;
 class UICollider;
 class UIRoot;
 class UIWidget;
@@ -16,15 +16,15 @@ struct UiNode {
     GameObject* object = nullptr;
     UIWidget* widget = nullptr;      // the enabled widget on the object, or null
     UICollider* collider = nullptr;  // the enabled touch area on the object, or null
-    ParticleSystem* particles = nullptr;  // the enabled particle effect on the object, or null
+    IUiDrawable* drawable = nullptr;  // the enabled drawable that is no widget (a particle effect), or null
     float alpha = 1.0f;              // the widget's effective alpha (products of alphas down the tree)
 };
 
 class UiDrawOrder {
 public:
-    // Lists the active objects under aRoot that carry a widget, a touch area or a particle effect,
+    // Lists the active objects under aRoot that carry a widget, a touch area or another drawable,
     // back to front: groups (the root's own, then one per panel) by panel depth, then tree order;
-    // within a group by widget depth (an effect's own depth on an object without a widget), then
+    // within a group by widget depth (a drawable's own depth on an object without a widget), then
     // tree order. The buffers are kept, so a steady tree allocates nothing.
     const std::vector<UiNode>& Build(const UIRoot& aRoot);
     const std::vector<UiNode>& Nodes() const { return _nodes; }

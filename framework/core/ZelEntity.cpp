@@ -6,9 +6,9 @@
 
 namespace Zelkit::Core {
 
-Engine::Component* ZelEntity::Get(std::type_index aType) const {
+Engine::Component* ZelEntity::Get(const ComponentType& aType) const {
     for (const auto& component : GetGameObject().Components())
-        if (std::type_index(typeid(*component)) == aType) return component.get();
+        if (aType.matches(component.get())) return component.get();
     return nullptr;
 }
 

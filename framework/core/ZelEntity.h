@@ -35,9 +35,24 @@ public:
     // True while registered with ZelEngine.
     bool IsAddedToEngine() const { return _isAddedToEngine; }
 
-    // By exact type; the template forms also accept types derived from T.
-    bool Has(std::type_index aType) const { return Get(aType) != nullptr; }
-    Engine::Component* Get(std::type_index aType) const;
+    // A component type as a value, for the forms that take the type as an argument:
+    // entity.Has(ZelEntity::ComponentType::Of<Coin>()). Like the template forms, it matches
+    // components of the type and of types derived from it.
+    struct ComponentType {
+        std::type_index type;
+        bool (*matches)(const Engine::Component* aComponent);
+
+        template <class T>
+            requires std::is_base_of_v<Engine::Component, T>
+        static ComponentType Of() {
+            return {std::type_index(typeid(T)),
+                    [](const Engine::Component* aComponent) { return dynamic_cast<const T*>(aComponent) != nullptr; }};
+        }
+    };
+
+    // The first component of the type or of a type derived from it, as the template forms.
+    bool Has(const ComponentType& aType) const { return Get(aType) != nullptr; }
+    Engine::Component* Get(const ComponentType& aType) const;
     template <class T>
     bool Has() const {
         return Get<T>() != nullptr;

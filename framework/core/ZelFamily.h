@@ -35,10 +35,14 @@ public:
 
     // The node goes when the removed type is a required one, or when a component in one of its slots
     // is being destroyed (which also catches a removed component of a type derived from a slot type).
+    // An entity that still carries a live component of every slot type (a second one of the removed
+    // type) gets a new node over those.
     void ComponentRemoved(ZelEntity& aEntity, std::type_index aComponentType) override {
         const std::shared_ptr<TNode>* node = Find(aEntity);
         if (node == nullptr) return;
-        if (IsRequired(aComponentType) || HoldsDestroyedComponent(**node)) RemoveEntity(aEntity);
+        if (!IsRequired(aComponentType) && !HoldsDestroyedComponent(**node)) return;
+        RemoveEntity(aEntity);
+        AddEntity(aEntity);
     }
 
     void EntityAdded(ZelEntity& aEntity) override {
@@ -50,7 +54,7 @@ public:
     }
 
     void AddEntity(ZelEntity& aEntity) {
-        if (!CarriesAll(aEntity, Slots{})) return;
+        if (aEntity.IsDestroyRequested() || !CarriesAll(aEntity, Slots{})) return;
         ReclaimReleased();
         std::shared_ptr<TNode> node = _pool.Get();
         Fill(*node, aEntity, Slots{});
@@ -97,19 +101,25 @@ private:
 
     // A component already being destroyed (removed earlier this frame) no longer counts: a node
     // made from it would lose its slot at the end of the frame and linger with a null component.
+    // A replacement added in the same frame does count, though it comes after the dying one.
+    template <class T>
+    static T* LiveComponent(const ZelEntity& aEntity) {
+        for (const auto& component : aEntity.GetGameObject().Components())
+            if (auto* found = dynamic_cast<T*>(component.get()); found != nullptr && !found->IsDestroyRequested())
+                return found;
+        return nullptr;
+    }
+
     template <std::size_t... I>
     static bool CarriesAll(const ZelEntity& aEntity, std::index_sequence<I...>) {
-        const auto live = [](const Engine::Component* aComponent) {
-            return aComponent != nullptr && !aComponent->IsDestroyRequested();
-        };
-        return (live(aEntity.Get<Slot<I>>()) && ...);
+        return ((LiveComponent<Slot<I>>(aEntity) != nullptr) && ...);
     }
 
     template <std::size_t... I>
     static void Fill(TNode& aNode, ZelEntity& aEntity, std::index_sequence<I...>) {
         auto& base = NodeBase(aNode);
         base._entity = &aEntity;
-        ((std::get<I>(base._components) = aEntity.Get<Slot<I>>()), ...);
+        ((std::get<I>(base._components) = LiveComponent<Slot<I>>(aEntity)), ...);
     }
 
     template <std::size_t... I>

@@ -11,7 +11,8 @@
 //
 // A member is a public field or a property setter. It holds a plain pointer, an
 // Engine::ObjectRef<T> (engine objects) or a std::shared_ptr<T> (other objects) to the type it asks
-// the container for, optionally under a key. Inherit<Base>() adds the members a base class declares.
+// the container for, optionally under a key. Inherit<Base>() adds the members a base class declares;
+// a class that declares no Bind of its own has the members of the base whose Bind it inherits.
 // Fields are filled before properties, each in the order declared.
 #include <concepts>
 #include <functional>
@@ -109,11 +110,28 @@ private:
 template <class T>
 concept HasInjectMembers = requires(Members<T>& aMembers) { T::Bind(aMembers); };
 
-// The members T declares, or none.
+namespace Detail {
+// The class whose members a Bind function declares.
+template <class TBind>
+struct BindOwner {};
+template <class TOwner>
+struct BindOwner<void (*)(Members<TOwner>&)> {
+    using Type = TOwner;
+};
+} // namespace Detail
+
+// T declares no Bind of its own but inherits the one of a base class, whose members it has.
+template <class T>
+concept InheritsInjectMembers = !HasInjectMembers<T> && requires { typename Detail::BindOwner<decltype(&T::Bind)>::Type; };
+
+// The members T declares; those of the base whose Bind it inherits when it declares none; else none.
 template <class T>
 Members<T> MembersOf() {
     Members<T> members;
-    if constexpr (HasInjectMembers<T>) T::Bind(members);
+    if constexpr (HasInjectMembers<T>)
+        T::Bind(members);
+    else if constexpr (InheritsInjectMembers<T>)
+        members.template Inherit<typename Detail::BindOwner<decltype(&T::Bind)>::Type>();
     return members;
 }
 

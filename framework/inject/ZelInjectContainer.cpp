@@ -1,5 +1,6 @@
 #include "framework/inject/ZelInjectContainer.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -85,9 +86,24 @@ InjectInstance ZelInjectContainer::Resolve(const std::type_info& aType, std::str
 
 InjectInstance ZelInjectContainer::Setup(TypeData& aTypeData) {
     if (aTypeData.Make == nullptr) throw InjectError("The type `" + NameOf(*aTypeData.Type) + "` can't be made by the container.");
+    if (std::find(making.begin(), making.end(), aTypeData.Type) != making.end()) FailCycle(*aTypeData.Type);
+    making.push_back(aTypeData.Type);
+    struct Made {
+        std::vector<const std::type_info*>& making;
+        ~Made() { making.pop_back(); }
+    } made{making};
     InjectInstance instance = aTypeData.Make();
     FillMembers(aTypeData, instance.Get());
     return instance;
+}
+
+void ZelInjectContainer::FailCycle(const std::type_info& aType) const {
+    const auto first = std::find(making.begin(), making.end(), &aType);
+    if (making.end() - first == 2)
+        throw InjectError(fmt::format("The types `{0}` and `{1}` need each other.", NameOf(**first), NameOf(*first[1])));
+    std::string chain;
+    for (auto type = first; type != making.end(); ++type) chain += fmt::format("`{}` -> ", NameOf(**type));
+    throw InjectError(fmt::format("The type `{0}` needs itself: {1}`{0}`.", NameOf(aType), chain));
 }
 
 void* ZelInjectContainer::Inject(const std::type_info& aType, void* aObject, InjectTypeInfo (*aDescribe)()) {

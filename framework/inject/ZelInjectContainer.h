@@ -9,6 +9,9 @@
 //   "There is no implementation registered with the key `{0}` for the type `{1}`."
 //   "The type `Game` can't be made by the container." (an engine object, abstract type or type
 //                               without a default constructor that was never given as an instance)
+//   "The types `Hen` and `Egg` need each other." (making one needs, through its members, another
+//                               one of the same type still being made; a longer chain reads
+//                               "The type `A` needs itself: `A` -> `B` -> `C` -> `A`.")
 // A new container resolves IServiceLocator (no key) to itself; it must outlive what it fills.
 #include <map>
 #include <string>
@@ -67,12 +70,14 @@ private:
 
     // A new instance of the type, injected.
     InjectInstance Setup(TypeData& aTypeData);
+    [[noreturn]] void FailCycle(const std::type_info& aType) const;
     void FillMembers(const TypeData& aTypeData, void* aObject);
     // The one place that writes both maps; writes nothing when it throws.
     void Register(const std::type_info& aInterfaceType, Implementation aImplementation, TypeData aTypeData,
                   std::string_view aKey);
 
     std::unordered_map<std::type_index, std::map<std::string, Implementation, std::less<>>> types;
+    std::vector<const std::type_info*> making;  // the types being made, outermost first
     std::unordered_map<std::type_index, TypeData> typeDatas;  // node-based: entries stay put while it grows
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace Zelkit::Json::ValueText {
 
@@ -45,14 +46,44 @@ bool IsPlainDecimal(std::string_view aText) {
     return digit;
 }
 
+// The general form: the shortest digits that read back as the value, in fixed notation for decimal
+// exponents from -5 to 14, else as "1.5E+20" / "1E-07" (at least two exponent digits).
 template <typename Real>
 std::string FormatReal(Real aValue) {
     if (std::isnan(aValue)) return "NaN";
     if (std::isinf(aValue)) return aValue > 0 ? "Infinity" : "-Infinity";
-    // Fixed notation of the largest or smallest double needs a little over 330 characters.
-    std::array<char, 400> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), aValue, std::chars_format::fixed);
-    return std::string(buffer.data(), result.ptr);
+    std::array<char, 64> buffer{};
+    const auto scientific =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), aValue, std::chars_format::scientific);
+    std::string text(buffer.data(), scientific.ptr);
+    const auto mark = text.find('e');
+    const int exponent = std::stoi(text.substr(mark + 1));
+    if (exponent < -5 || exponent >= 15) {
+        text[mark] = 'E';
+        return text;
+    }
+    // The same shortest digits with the point moved: "1E+14" is "100000000000000", not the
+    // float's exact value 100000000376832.
+    const bool negative = text[0] == '-';
+    std::string digits;
+    for (char c : text.substr(negative ? 1 : 0, mark - (negative ? 1 : 0)))
+        if (c != '.') digits += c;
+    std::string fixed = negative ? "-" : "";
+    if (exponent < 0) {
+        fixed += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else if (digits.size() <= static_cast<std::size_t>(exponent) + 1) {
+        fixed += digits + std::string(static_cast<std::size_t>(exponent) + 1 - digits.size(), '0');
+    } else {
+        fixed += digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
+                 digits.substr(static_cast<std::size_t>(exponent) + 1);
+    }
+    return fixed;
+}
+
+// The exponent part exactly as FormatReal writes it: "E", a sign, digits.
+bool IsWrittenExponent(std::string_view aText) {
+    return aText.size() >= 3 && aText[0] == 'E' && (aText[1] == '+' || aText[1] == '-') &&
+           std::all_of(aText.begin() + 2, aText.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 template <typename Real>
@@ -83,9 +114,13 @@ std::optional<Real> ParseReal(std::string_view aText) {
     while (!rest.empty() && takeAffix(rest.front())) rest.remove_prefix(1);
     while (!rest.empty() && takeAffix(rest.back())) rest.remove_suffix(1);
 
-    if (!IsPlainDecimal(rest)) return std::nullopt;
+    // The only exponent read is the one the general form writes, so written values read back.
+    const auto mark = rest.find('E');
+    const bool hasExponent = mark != std::string_view::npos;
+    if (!IsPlainDecimal(rest.substr(0, mark)) || (hasExponent && !IsWrittenExponent(rest.substr(mark)))) return std::nullopt;
     Real value{};
-    const auto result = std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::fixed);
+    const auto result = std::from_chars(rest.data(), rest.data() + rest.size(), value,
+                                        hasExponent ? std::chars_format::scientific : std::chars_format::fixed);
     if (result.ec != std::errc() || result.ptr != rest.data() + rest.size()) return std::nullopt;
     return negative ? -value : value;
 }

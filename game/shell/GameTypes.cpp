@@ -8,6 +8,10 @@
 #include "engine/scene/SceneManager.h"
 #include "framework/core/CoreComponents.h"
 #include "game/levels/LevelAssetRules.h"
+#include "framework/fsm/FsmComponents.h"
+#include "framework/fsm/FsmPresetLint.h"
+#include "framework/pools/PoolComponents.h"
+#include "framework/pools/PoolPresetLint.h"
 #include "game/shell/Game.h"
 #include "game/shell/LevelLoader.h"
 #include "game/shell/LevelManager.h"
@@ -31,6 +35,8 @@ namespace Velqor {
 void RegisterGameTypes() {
     Engine::RegisterEngineComponents();
     Zelkit::Core::RegisterCoreComponents();
+    Zelkit::Pools::RegisterPoolTypes();
+    Zelkit::Fsm::RegisterFsmTypes();
     Engine::ComponentRegistry& components = Engine::ComponentRegistry::Instance();
     components.Register<Game>();
     components.Register<LevelLoader>();
@@ -53,6 +59,8 @@ void RegisterGameTypes() {
 
 void AddGameAssetRules(Engine::AssetLint& aLint) {
     AddRaceAssetRules(aLint);
+    aLint.AddRule(&Zelkit::Pools::LintPoolPresets);
+    aLint.AddRule(&Zelkit::Fsm::LintFsmPresets);
     aLint.AddRule([](Engine::Resources& aResources, const std::filesystem::path& aAssets) {
         std::vector<std::string> problems;
         std::string problem;

@@ -137,21 +137,24 @@ Engine::Routine LevelLoader::UnloadingRoutine(std::string aSceneName) {
     _stopwatch.Restart();
     co_await Engine::WaitForSeconds{0.1f};
 
-    _progress = 0.0f;
-    RunOnce(_beginUnloadingCallback);
-    EventBeginUnloading.Invoke(aSceneName, _progress);
-
     Engine::SceneManager* scenes = Engine::SceneManager::Current();
-    if (scenes) {
-        scenes->SetBackgroundLoadingPriority(loadThreadPriority);
-        _operation = scenes->UnloadSceneAsync(aSceneName);
-    }
-    if (!_operation) {
+    if (!scenes || !scenes->GetSceneByName(aSceneName)) {
+        // Checked before anything acts: a scene that is not there runs no leaving step, and the
+        // callbacks meant for this unload are dropped rather than left for a later one.
         Z::Error("Scene `" + aSceneName + "` can't be unloaded: it is not loaded.", kSender, this);
+        _beginUnloadingCallback = nullptr;
+        _finishUnloadingCallback = nullptr;
         EventFinishUnloading.Remove(this, &LevelLoader::UnloadedHandler);
         _busyScene.clear();
         co_return;
     }
+
+    _progress = 0.0f;
+    RunOnce(_beginUnloadingCallback);
+    EventBeginUnloading.Invoke(aSceneName, _progress);
+
+    scenes->SetBackgroundLoadingPriority(loadThreadPriority);
+    _operation = scenes->UnloadSceneAsync(aSceneName);
     _operation->SetAllowSceneActivation(false);
     while (!_operation->IsDone()) {
         TrackProgress(aSceneName, EventProcessUnloading);

@@ -80,7 +80,8 @@ LevelManager& LevelManager::UnloadCurrentAndLoad(int aLevelIndex) {
 
 LevelManager& LevelManager::UnloadCurrentAndLoad(const std::string& aLevelName) {
     if (!_loader) return *this;
-    _loader->OnBeginUnloading([this] { LevelLeaving(); });
+    // With no level loaded this is a plain load: no leaving step is armed for a later unload.
+    if (_loader->HasScene()) _loader->OnBeginUnloading([this] { LevelLeaving(); });
     _loader->OnFinishLoading([this] { LevelReady(); });
     _loader->UnloadCurrentAndLoad(aLevelName);
     return *this;

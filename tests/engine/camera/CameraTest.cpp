@@ -39,6 +39,25 @@ TEST_F(CameraTest, MainIsTheEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::Main(), nullptr) << "an untagged camera is not the main one";
 }
 
+TEST_F(CameraTest, MainIsTheFirstTaggedCameraByCreationAndFollowsTagsAndActivity) {
+    GameObject& second = world.CreateGameObject("Second Camera");
+    second.SetTag("MainCamera");
+    auto* later = second.AddComponent<Camera>();
+    camera->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), later);
+    camera->SetEnabled(true);  // enabled last, but its object came first
+    EXPECT_EQ(Camera::Main(), camera);
+    camera->GetGameObject().SetTag("Untagged");
+    EXPECT_EQ(Camera::Main(), later) << "a tag changed at run time counts at once";
+    camera->GetGameObject().SetTag("MainCamera");
+    camera->GetGameObject().SetActive(false);
+    EXPECT_EQ(Camera::Main(), later);
+    world.DestroyImmediate(second);
+    EXPECT_EQ(Camera::Main(), nullptr);
+    camera->GetGameObject().SetActive(true);
+    EXPECT_EQ(Camera::Main(), camera);
+}
+
 TEST_F(CameraTest, WorldToViewportAheadBehindAndAtTheEdges) {
     const float halfHeight = std::tan(30.0f * Mathf::Deg2Rad) * 10.0f;  // at depth 10
     const float halfWidth = halfHeight * 0.5f;                            // aspect 400 / 800

@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Instantiate.h"
 
 using namespace Engine;
 
@@ -259,7 +260,7 @@ TEST_F(LifecycleTest, TemplatesInAnUnloadedSceneStayDormant) {
     EXPECT_EQ(GameObject::Find("Template"), nullptr);
 
     ComponentRegistry::Instance().Register<Recorder>("LifecycleRecorder");
-    GameObject* copy = world.Instantiate(*original);
+    GameObject* copy = Instantiate(world, *original);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(calls, std::vector<std::string>({"t:Create", "t:Enable", "added:Create", "added:Enable"}));
     EXPECT_EQ(GameObject::Find("Template(Clone)"), copy);

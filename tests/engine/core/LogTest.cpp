@@ -10,12 +10,15 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <new>
 #include <optional>
 #include <set>
 #include <thread>
@@ -184,6 +187,17 @@ TEST_F(LogTest, ConsoleLineHasSeverityPrefixAndContext) {
     }
     Log::SetContextFormatter(nullptr);
     EXPECT_EQ(Log::ConsoleLine({LogSeverity::Info, "ready", FakePlayer()}, false), "info: ready");
+}
+
+TEST_F(LogTest, ADefaultEntryIsAnEmptyInfoLineWithoutContext) {
+    // Built over leftover bytes, a default entry must not take them for its severity or context.
+    alignas(LogEntry) unsigned char storage[sizeof(LogEntry)];
+    std::fill(std::begin(storage), std::end(storage), static_cast<unsigned char>(0x5A));
+    const LogEntry* entry = new (storage) LogEntry;
+    EXPECT_EQ(entry->severity, LogSeverity::Info);
+    EXPECT_EQ(entry->context, nullptr);
+    EXPECT_EQ(Log::ConsoleLine(*entry, false), "info: ");
+    entry->~LogEntry();
 }
 
 TEST_F(LogTest, ConsoleWritesInfoToStdoutAndProblemsToStderr) {

@@ -88,6 +88,7 @@ TEST_F(InputScriptFileTest, BadEntriesAreNamedAndNothingIsAdded) {
         {R"({"action": "tap", "frame": 2.5, "at": [1, 2]})", "actions[1] (tap): frame: expected a whole frame number"},
         {R"({"action": "tap", "frame": 2, "at": [1]})", "actions[1] (tap): at: expected [x, y] in pixels"},
         {R"({"action": "tap", "frame": 2, "at": ["a", 2]})", "actions[1] (tap): at: expected [x, y] in pixels"},
+        {R"({"action": "tap", "frame": 2, "at": [1e300, 2]})", "actions[1] (tap): at: expected [x, y] in pixels, finite"},
         {R"({"action": "tap", "frame": 2, "at": [1, 2], "touch": -1})", "actions[1] (tap): touch: expected a whole touch id"},
         {R"({"action": "tap", "frame": 2, "at": [1, 2], "fram": 3})", "actions[1] (tap): unknown field \"fram\""},
         {R"({"action": "hold", "frames": [5, 5], "at": [1, 2]})", "actions[1] (hold): frames: the last frame (5) must come after the first (5)"},

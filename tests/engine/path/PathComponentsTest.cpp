@@ -5,10 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/mesh/MeshRenderer.h"
 #include "engine/path/PathComponent.h"
 #include "engine/path/PathFollower.h"
 #include "engine/path/RoadMeshCreator.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
 
@@ -304,6 +304,19 @@ TEST_F(PathComponentsTest, ComponentsLoadFromASceneFile) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("endOfPathInstruction"), std::string::npos) << problems[0];
     EXPECT_NE(problems[0].find("Loop, Reverse, Stop"), std::string::npos) << problems[0];
+
+    // A road the components cannot build is refused by the reader, not left to fail at run time.
+    Scene& unusable = world.CreateScene("Unusable", false);
+    std::size_t before = world.ObjectCount();
+    problems = SceneFile::Build(world, unusable, nlohmann::json::parse(R"({"objects": [
+        {"name": "Track", "components": [{"type": "PathComponent", "spacing": 0, "anchors": [{"position": [0, 0, 0]}]},
+                                         {"type": "RoadMeshCreator"}]}
+    ]})"), "unusable.json");
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("unusable.json: Track: PathComponent.anchors: "), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("unusable.json: Track: PathComponent.spacing: "), std::string::npos) << problems[1];
+    EXPECT_EQ(world.ObjectCount(), before);
+    EXPECT_TRUE(errors.entries.empty()) << "the check reports through the reader, nothing runs";
 }
 
 } // namespace

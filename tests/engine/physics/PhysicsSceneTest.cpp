@@ -1,5 +1,6 @@
 #include "engine/app/EngineComponents.h"
 #include "engine/physics/BallJoint.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneFile.h"
 #include "tests/engine/physics/PhysicsTestWorld.h"
 

@@ -262,6 +262,57 @@ TEST_F(RigidbodyTest, ColliderWithoutABodyIsStaticAndFollowsCodeThatMovesIt) {
     EXPECT_NEAR(box.GetTransform().Position().y, -1.0f, 0.05f) << "the box fell onto the shelf where it went";
 }
 
+// A shelf reparented at run time, its local pose kept, moves with its new parent: into a body's
+// shape, out of one, or from one body to another.
+struct ReparentCase {
+    const char* name;
+    bool fromBody;
+    bool toBody;
+};
+
+class ColliderReparentTest : public PhysicsTestWorld, public ::testing::WithParamInterface<ReparentCase> {};
+
+TEST_P(ColliderReparentTest, TheColliderMovesToItsNewParentsPlace) {
+    auto holder = [&](const char* aName, Vector3 aPosition, bool aBody) -> GameObject& {
+        GameObject& object = Make(aName, aPosition);
+        if (aBody) Body(object).SetIsKinematic(true);
+        return object;
+    };
+    GameObject& from = holder("From", {0.0f, 0.0f, 0.0f}, GetParam().fromBody);
+    GameObject& to = holder("To", {10.0f, 0.0f, 0.0f}, GetParam().toBody);
+    GameObject& shelf = Make("Shelf", {0.0f, 0.0f, 0.0f}, &from.GetTransform());
+    auto* box = shelf.AddComponent<BoxCollider>();
+    box->SetSize({4.0f, 1.0f, 4.0f});
+    Step();
+
+    shelf.GetTransform().SetParent(&to.GetTransform(), false);
+    GameObject& overNew = FallingBox("OverNew", {10.0f, 3.0f, 0.0f});
+    GameObject& overOld = FallingBox("OverOld", {0.0f, 3.0f, 0.0f});
+    Step(120);
+    EXPECT_EQ(box->AttachedRigidbody(), GetParam().toBody ? to.GetComponent<Rigidbody>() : nullptr);
+    if (GetParam().fromBody) {
+        EXPECT_TRUE(from.GetComponent<Rigidbody>()->AttachedColliders().empty());
+    }
+    EXPECT_NEAR(overNew.GetTransform().Position().y, 1.0f, 0.05f) << "it landed on the shelf where it went";
+    EXPECT_LT(overOld.GetTransform().Position().y, -2.0f) << "nothing is left where the shelf was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Hierarchy, ColliderReparentTest,
+                         ::testing::Values(ReparentCase{"BodyToBody", true, true},
+                                           ReparentCase{"BodyToNoBody", true, false},
+                                           ReparentCase{"NoBodyToBody", false, true}),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+TEST_F(RigidbodyTest, ABodyReparentedUnderAnotherWritesItsPoseAfterItsNewParent) {
+    GameObject& child = FallingBox("Child", {3.0f, 10.0f, 0.0f});  // joins first
+    GameObject& parent = FallingBox("Parent", {0.0f, 10.0f, 0.0f});
+    Step();
+    child.GetTransform().SetParent(&parent.GetTransform());
+    Step(30);
+    EXPECT_NEAR(child.GetTransform().Position().y, parent.GetTransform().Position().y, 1e-3f)
+        << "both fall freely side by side; written before its parent, the child would fall twice";
+}
+
 TEST_F(RigidbodyTest, SwitchingKinematicOffStartsTheBodyAtRestWhereItIs) {
     Ground();
     GameObject& board = Make("Board", {0.0f, 3.0f, 0.0f});

@@ -1,9 +1,11 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/engine/render/HeadlessGlTest.h"
@@ -25,6 +27,14 @@ TEST_F(WindowTest, OpensHeadlessWithTheRequestedSizeAndTitle) {
     _window->SetTitle("renamed");
     EXPECT_EQ(_window->Title(), "renamed");
     EXPECT_STREQ(SDL_GetWindowTitle(SDL_GL_GetCurrentWindow()), "renamed");
+}
+
+TEST_F(WindowTest, AtMostTwoSwappedFramesWaitOnTheGpu) {
+    for (int frame = 1; frame <= 10; ++frame) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        _window->SwapBuffers();
+        EXPECT_EQ(_window->FramesInFlight(), std::min(frame, Window::kMaxFramesInFlight)) << "frame " << frame;
+    }
 }
 
 TEST_F(WindowTest, PumpHandsOverEveryEventAndReportsWhatHappenedToTheWindow) {

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "engine/core/World.h"
+#include "engine/path/PathComponent.h"
+#include "engine/path/RoadMeshCreator.h"
 #include "engine/scene/AssetLint.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -30,6 +32,8 @@ class AssetLintTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ComponentRegistry::Instance().Register<LintUser>();
+        ComponentRegistry::Instance().Register<PathComponent>();
+        ComponentRegistry::Instance().Register<RoadMeshCreator>();
         DataAssetRegistry::Instance().Register<LintPreset>();
         root = fs::path(::testing::TempDir()) / ("lint-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
@@ -78,6 +82,32 @@ TEST_F(AssetLintTest, EachBrokenFileIsReportedWithItsPathAndField) {
         bool found = false;
         for (const auto& p : problems) found = found || p.find(c.says) != std::string::npos;
         EXPECT_TRUE(found) << c.says << "\nfirst problem: " << problems[0];
+    }
+}
+
+// A value the game would refuse when it builds the object is a problem of the file it is in.
+TEST_F(AssetLintTest, ValuesTheComponentRefusesAreReportedAtTheirField) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* says;
+    };
+    for (Case c : {Case{"scenes/Main.json", R"({"objects": [{"name": "Track", "components": [{"type": "PathComponent", "spacing": 0,
+                          "anchors": [{"position": [0, 0, 0]}, {"position": [0, 0, 9]}]}]}]})",
+                        "Main.json: Track: PathComponent.spacing: 'spacing' is 0"},
+                   Case{"scenes/Main.json", R"({"objects": [{"name": "Level", "children": [{"name": "Track", "components": [
+                          {"type": "PathComponent", "anchors": [{"position": [0, 0, 0]}]}, {"type": "RoadMeshCreator"}]}]}]})",
+                        "Main.json: Level/Track: PathComponent.anchors: a path needs at least 2 anchors"},
+                   Case{"resources/Things/Thing.json", R"({"objects": [{"name": "Thing", "components": [{"type": "RoadMeshCreator", "roadWidth": 0}]}]})",
+                        "Thing.json: Thing: RoadMeshCreator.roadWidth: 'roadWidth' is 0"},
+                   Case{"resources/Things/Thing.json", R"({"objects": [{"name": "Thing", "components": [{"type": "RoadMeshCreator"}]}]})",
+                        "Thing.json: Thing: RoadMeshCreator: a road needs a PathComponent"}}) {
+        SetUp();
+        Write(c.file, c.text);
+        auto problems = Lint().Run();
+        bool found = false;
+        for (const auto& p : problems) found = found || p.find(c.says) != std::string::npos;
+        EXPECT_TRUE(found) << c.says << "\nfirst problem: " << (problems.empty() ? "none" : problems[0]);
     }
 }
 

@@ -114,6 +114,12 @@ TEST_F(SceneFileTest, BrokenFilesAreRefusedWholeNamingFilePathAndField) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "peer": "@A#Transform"}]}]})",
          "test.json: A: Probe.peer: reference @A#Transform: is not a"},
         {R"({"things": []})", "test.json: (file): things: unknown key"},
+        // An object without a usable name is reported at its place in the file.
+        {R"({"objects": [{"name": "A"}, {"name": 5}]})", "test.json: objects[1]: name: every object needs a non-empty name"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B"}, {"name": ["x"]}]}]})",
+         "test.json: A/children[1]: name: every object needs a non-empty name"},
+        {R"({"objects": [{"name": "A"}, 3]})", "test.json: objects[1]: an object entry is not a JSON object"},
+        {R"({"objects": [{"name": 5, "tag": "Nobody"}]})", "test.json: objects[0]: name: every object needs"},
     };
     for (const Case& c : cases) {
         std::size_t before = world.ObjectCount();

@@ -104,6 +104,38 @@ TEST_F(SceneManagerTest, UnloadRemovesEveryObjectOfTheSceneAlsoThoseAddedAtRunTi
     EXPECT_EQ(scenes->UnloadSceneAsync("Level"), nullptr);
 }
 
+TEST_F(SceneManagerTest, UnloadSpreadsOverFramesDeepestFirstWithRealProgress) {
+    std::string children;
+    for (int i = 0; i < 400; ++i)
+        children += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"(", "components": [{"type": "Counter"}]})";
+    Write("Level", R"({"objects": [{"name": "Stage", "components": [{"type": "Counter"}], "children": [)" + children + "]}]}");
+    auto load = scenes->LoadSceneAsync("Level");
+    while (!load->IsDone()) Frame();
+    std::size_t before = world.ObjectCount();
+
+    scenes->SetBackgroundLoadingPriority(ThreadPriority::Low);  // 50 objects a frame
+    auto unload = scenes->UnloadSceneAsync("Level");
+    int frames = 0;
+    int lastDestroyed = 0;
+    while (!unload->IsDone() && frames < 100) {
+        Frame();
+        ++frames;
+        int destroyed = Counter::destroyed;
+        EXPECT_LE(destroyed - lastDestroyed, 50) << "frame " << frames;
+        EXPECT_GT(destroyed, lastDestroyed) << "frame " << frames;
+        lastDestroyed = destroyed;
+        EXPECT_EQ(world.ObjectCount(), before - static_cast<std::size_t>(destroyed));
+        if (!unload->IsDone()) {
+            EXPECT_NEAR(unload->Progress(), destroyed / 401.0f, 1e-4f);
+            EXPECT_TRUE(world.Find("Stage")) << "the root goes after its children";
+        }
+    }
+    EXPECT_EQ(frames, 9);  // 401 objects, 50 a frame
+    EXPECT_FLOAT_EQ(unload->Progress(), 1.0f);
+    EXPECT_EQ(Counter::destroyed, 401);
+    EXPECT_EQ(scenes->GetSceneByName("Level"), nullptr);
+}
+
 TEST_F(SceneManagerTest, BrokenSceneLeavesNothingAndSaysWhatIsWrong) {
     Write("Broken", R"({"objects": [{"name": "A", "components": [{"type": "Counter"}]},
                                     {"name": "B", "components": [{"type": "Counter", "speed": 3}]}]})");

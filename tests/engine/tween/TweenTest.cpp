@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -272,6 +274,22 @@ TEST_F(TweenTest, AMissingGetterOrSetterIsReportedAndNothingRuns) {
     Step(0.25f);
     EXPECT_FLOAT_EQ(value, 0.0f);
     EXPECT_EQ(log.errors.size(), 2u);
+}
+
+TEST_F(TweenTest, ANonFiniteGoalIsReportedAndNothingRuns) {
+    LogRecorder log;
+    value = 0.5f;
+    TweenHandle nan = TweenValue(std::numeric_limits<float>::quiet_NaN(), 0.25f);
+    Vector3 at(1, 2, 3);
+    TweenHandle inf = Tween::To([&] { return at; }, [&](Vector3 v) { at = v; },
+                                Vector3(0, std::numeric_limits<float>::infinity(), 0), 0.25f);
+    EXPECT_FALSE(nan->IsActive());
+    EXPECT_FALSE(inf->IsActive());
+    Step(0.125f, 3);
+    EXPECT_EQ(value, 0.5f) << "the value keeps its last good state";
+    EXPECT_EQ(at, Vector3(1, 2, 3));
+    ASSERT_EQ(log.errors.size(), 2u);
+    EXPECT_NE(log.errors[0].find("finite"), std::string::npos) << log.errors[0];
 }
 
 TEST(TweenFacadeTest, WithoutATweenModuleTheTweenReportsAndDoesNotRun) {

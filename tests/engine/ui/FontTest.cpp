@@ -176,6 +176,23 @@ TEST_F(FontTest, Utf8SymbolsAreDrawnAndWhatTheFontLacksIsSkipped) {
     }
 }
 
+TEST_F(FontTest, EachCharacterWithoutAGlyphIsReportedOnce) {
+    std::unique_ptr<Font> font = Font::Load(Font::kDefaultPath);  // its own: nothing reported yet
+    ASSERT_NE(font, nullptr);
+    std::vector<std::string> warnings;
+    int sink = Log::AddSink([&](const LogEntry& aEntry) {
+        if (aEntry.severity == LogSeverity::Warning) warnings.emplace_back(aEntry.text);
+    });
+    TextLayout layout;
+    for (int frame = 0; frame < 3; ++frame) font->Layout("a\u4E00b\u4E00 \u4E8C \xFF", 40.0f, TextAlignment::Left, 0.0f, layout);
+    Log::RemoveSink(sink);
+    ASSERT_EQ(warnings.size(), 2u) << "one per character, not per use or per frame; malformed bytes are no character";
+    EXPECT_NE(warnings[0].find("U+4E00"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("\u4E00"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("U+4E8C"), std::string::npos) << warnings[1];
+    EXPECT_EQ(layout.glyphs.size(), 2u);
+}
+
 TEST_F(FontTest, ThePageHoldsADistanceFieldOfTheGlyphs) {
     UiTexturePage page = _font->Page();
     EXPECT_EQ(page.kind, UiTextureKind::DistanceField);

@@ -171,6 +171,10 @@ TEST_F(SpriteAtlasTest, AWrongDescriptionIsRefusedNamingTheFileTheSpriteAndTheFi
         {R"({"name": "A", "shape": "circle", "size": [8, 8], "color": [1, 2, 0]})", "", {"sprite 'A'", "color"}},
         {R"({"name": "A", "shape": "square", "size": [8, 8], "border": [4, 0, 5, 0]})", "", {"sprite 'A'", "border", "width 8"}},
         {R"({"name": "A", "shape": "star", "size": [8, 8], "points": 2})", "", {"sprite 'A'", "points", "3 to 32"}},
+        // Numbers beyond a float's range (JSON has no NaN or infinity) are refused, not cast.
+        {R"({"name": "A", "shape": "circle", "size": [8, 8], "softness": 1e300})", "", {"sprite 'A'", "softness"}},
+        {R"({"name": "A", "shape": "circle", "size": [8, 8], "color": [1e300, 0, 0]})", "", {"sprite 'A'", "color"}},
+        {R"({"name": "A", "shape": "square", "size": [8, 8], "border": [1e300, 0, 0, 0]})", "", {"sprite 'A'", "border"}},
         {R"({"shape": "circle", "size": [8, 8]})", "", {"sprite #0", "name"}},
         {R"({"name": "A", "shape": "circle", "size": [8, 8]}, {"name": "A", "shape": "square", "size": [4, 4]})", "",
          {"sprite 'A'", "name", "comes earlier"}},

@@ -248,14 +248,94 @@ TEST_F(UiEventTest, MouseHoversWhileItsButtonIsUp) {
                                              "B:drag(-200,0)#0", "B:release#0", "B:unhover#0", "A:hover#0"}));
 }
 
-TEST_F(UiEventTest, DisabledAndInactiveHandlersHearNothing) {
+TEST_F(UiEventTest, DisabledHandlersOnAnActiveObjectHearNotificationsToo) {
     GameObject& button = AddTarget("Button", {0, 0}, 200);
-    auto* second = button.AddComponent<PointerLog>();
-    second->log = &log;
-    second->SetEnabled(false);
+    button.GetComponent<PointerLog>()->SetEnabled(false);
+    script.Press(1, Pixel({0, 0}), 1);
+    script.Release(3, Pixel({0, 0}), 1);
+    RunFrames(2);
+    button.GetComponent<PointerLog>()->SetEnabled(true);  // switched on and off while held ...
+    button.GetComponent<PointerLog>()->SetEnabled(false);
+    RunFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"Button:hover#1", "Button:press#1", "Button:release#1", "Button:click#1",
+                                             "Button:unhover#1"}))
+        << "... it still hears the whole touch, as contacts reach disabled behaviours";
+}
+
+TEST_F(UiEventTest, InactiveHandlersHearNothing) {
+    GameObject& button = AddTarget("Button", {0, 0}, 200);
+    GameObject& under = AddTarget("Under", {0, 0}, 100, 0, &button.GetTransform());
+    under.SetActive(false);
     script.Tap(1, Pixel({0, 0}), 1);
-    RunFrames(1);
-    EXPECT_EQ(log.size(), 5u) << "only the enabled handler";
+    RunFrames(2);
+    EXPECT_EQ(log.size(), 5u) << "only Button's handler";
+}
+
+// A held target that goes away gets its release (no click) at once, as on focus loss; the touch
+// then reaches nothing until it ends, even over another target.
+struct LossCase {
+    const char* name;
+    int touch;  // 0 the mouse
+    void (*lose)(GameObject& aButton, GameObject& aParent);
+};
+
+class UiTargetLossTest : public UiEventTest, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(UiTargetLossTest, ReleasesWithoutAClick) {
+    const LossCase& c = GetParam();
+    GameObject& parent = world.CreateGameObject("Parent", &rootObject.GetTransform());
+    GameObject& button = AddTarget("Button", {0, 0}, 200, 0, &parent.GetTransform());
+    AddTarget("Other", {0, 400}, 200);
+    script.Press(1, Pixel({0, 0}), c.touch);
+    script.Move(3, Pixel({0, 400}), c.touch);
+    script.Release(4, Pixel({0, 400}), c.touch);
+    RunFrames(2);
+    const std::string t = "#" + std::to_string(c.touch);
+    ASSERT_EQ(log, (std::vector<std::string>{"Button:hover" + t, "Button:press" + t}));
+    c.lose(button, parent);
+    EXPECT_EQ(log, (std::vector<std::string>{"Button:hover" + t, "Button:press" + t, "Button:release" + t,
+                                             "Button:unhover" + t}))
+        << "told at once, while the object still exists";
+    RunFrames(4);
+    EXPECT_EQ(log.size(), c.touch == 0 ? 5u : 4u) << "nothing more (the mouse, released over Other, hovers it)";
+    if (c.touch == 0) {
+        EXPECT_EQ(log.back(), "Other:hover#0");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HiddenOrDestroyed, UiTargetLossTest,
+    ::testing::Values(LossCase{"FingerHidden", 1, [](GameObject& b, GameObject&) { b.SetActive(false); }},
+                      LossCase{"FingerParentHidden", 2, [](GameObject&, GameObject& p) { p.SetActive(false); }},
+                      LossCase{"FingerDestroyed", 1, [](GameObject& b, GameObject&) { b.GetWorld().DestroyImmediate(b); }},
+                      LossCase{"MouseHidden", 0, [](GameObject& b, GameObject&) { b.SetActive(false); }},
+                      LossCase{"MouseDestroyed", 0, [](GameObject& b, GameObject&) { b.GetWorld().DestroyImmediate(b); }}),
+    [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+TEST_F(UiEventTest, HeldTargetDestroyedInAFrameIsReleasedBeforeItGoes) {
+    GameObject& button = AddTarget("Button", {0, 0}, 200);
+    script.Press(1, Pixel({0, 0}), 1);
+    script.Release(4, Pixel({0, 0}), 1);
+    RunFrames(2);
+    Destroy(&button);
+    RunFrames(4);
+    EXPECT_EQ(log, (std::vector<std::string>{"Button:hover#1", "Button:press#1", "Button:release#1", "Button:unhover#1"}));
+}
+
+TEST_F(UiEventTest, ToolkitButtonSwitchedOffNeitherTintsNorClicks) {
+    GameObject& object = AddTarget("Button", {0, 0}, 200);
+    auto* widget = object.GetComponent<UIWidget>();
+    widget->SetColor({0.2f, 0.4f, 0.6f, 1.0f});
+    auto* button = object.AddComponent<UIButton>();
+    int clicks = 0;
+    button->AddClickListener([&] { ++clicks; });
+    button->SetEnabled(false);
+    script.Press(1, Pixel({0, 0}), 1);
+    RunFrames(2);
+    EXPECT_EQ(widget->Color(), Color(0.2f, 0.4f, 0.6f, 1.0f));
+    script.Release(3, Pixel({0, 0}), 1);
+    RunFrames(2);
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(UiEventTest, CameraDisabledByAHandlerForgetsItsTouches) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/World.h"
 #include "engine/ui/UIModule.h"
 #include "engine/ui/UIPanel.h"
@@ -7,6 +9,7 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UIWidget.h"
 #include "engine/ui/UiDrawOrder.h"
+#include "tests/engine/render/LogCapture.h"
 
 using namespace Engine;
 
@@ -88,6 +91,31 @@ TEST_F(UiLayoutTest, OffsetsRoundToTheNearestInteger) {
     EXPECT_EQ(view.Anchor(UISide::Left).absolute, 2);
     view.SetAnchor(UISide::Left, &rootObject, 0.0f, -3.5f);
     EXPECT_EQ(view.Anchor(UISide::Left).absolute, -4);
+}
+
+TEST_F(UiLayoutTest, NonFiniteNumbersAreRefusedOnceAndTheLastGoodValueStays) {
+    LogCapture log;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    UIWidget& view = AddWidget("View", rootObject.GetTransform());
+    view.SetAnchors(&rootObject, -10, -10, 10, 10);
+    view.SetColor({0.5f, 0.5f, 0.5f, 0.75f});
+    view.SetAnchor(UISide::Left, &rootObject, 0.0f, nan);
+    view.SetAnchor(UISide::Left, &rootObject, inf, 4.0f);
+    view.SetAnchors(&rootObject, nan, 0, 0, 0);
+    view.SetAlpha(nan);
+    view.SetColor({nan, 0.0f, 0.0f, 1.0f});
+    view.SetColor({0.0f, inf, 0.0f, 1.0f});
+    world.Frame(1.0 / 60.0);
+    EXPECT_EQ(view.Anchor(UISide::Left).absolute, -10);
+    EXPECT_EQ(view.Anchor(UISide::Left).relative, 0.0f);
+    EXPECT_EQ(view.Width(), 848);
+    EXPECT_EQ(view.Color(), Color(0.5f, 0.5f, 0.5f, 0.75f));
+    auto& sprite = *world.CreateGameObject("Bar", &rootObject.GetTransform()).AddComponent<UISprite>();
+    sprite.SetFillAmount(0.25f);
+    sprite.SetFillAmount(nan);
+    EXPECT_EQ(sprite.FillAmount(), 0.25f);
+    EXPECT_EQ(log.Errors().size(), 4u) << "one per field: anchor, alpha, color, fillAmount";
 }
 
 TEST_F(UiLayoutTest, AnchorsResolveInTheTargetsSpaceAndOrder) {

@@ -4,6 +4,7 @@
 
 #include "engine/app/EngineComponents.h"
 #include "engine/core/World.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/UIModule.h"
 #include "engine/ui/UISprite.h"
@@ -44,7 +45,7 @@ TEST(UiSceneFileTest, WidgetsAndAnchorsLoadFromAScene) {
     EXPECT_EQ(view->Anchor(UISide::Left).absolute, -10);
     ASSERT_NE(world.GetModule<UIModule>()->EventCamera(), nullptr);
 
-    GameObject* copy = world.Instantiate(*world.Find("Root"));
+    GameObject* copy = Instantiate(world, *world.Find("Root"));
     auto* copiedView = copy->GetTransform().Find("View")->GetGameObject().GetComponent<UISprite>();
     EXPECT_EQ(copiedView->Anchor(UISide::Top).target.Get(), copy) << "anchors point into the copy";
 }

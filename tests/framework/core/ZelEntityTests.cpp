@@ -182,6 +182,70 @@ TEST_F(ZelEntityTest, AComponentRemovedThisFrameMakesNoNode) {
     EXPECT_EQ(ZelEngine::GetNodes<CoinLabelNode>()->Count(), 0) << "a family made meanwhile skips it too";
 }
 
+TEST_F(ZelEntityTest, AComponentReplacedWithinOneFrameKeepsTheEntityInItsFamily) {
+    ZelEntity& entity = MakeEntity("E");
+    entity.Add<Coin>();
+    ZelEngine::AddEntity(entity);
+    auto coins = ZelEngine::GetNodes<CoinNode>();
+    ASSERT_EQ(coins->Count(), 1);
+    entity.Remove<Coin>();
+    Coin* replacement = entity.Add<Coin>();
+    ASSERT_EQ(coins->Count(), 1);
+    EXPECT_EQ(coins->Item(0)->Component1(), replacement) << "the node holds the new component, not the dying one";
+    world.Frame(0.1);
+    ASSERT_EQ(coins->Count(), 1);
+    EXPECT_EQ(coins->Item(0)->Component1(), entity.Get<Coin>());
+}
+
+TEST_F(ZelEntityTest, RemovingOneOfTwoComponentsOfASlotTypeKeepsANodeOverTheOther) {
+    ZelEntity& entity = MakeEntity("E");
+    entity.Add<Coin>();
+    ZelEngine::AddEntity(entity);
+    auto coins = ZelEngine::GetNodes<CoinNode>();
+    Coin* second = entity.Add<Coin>();
+    entity.Remove<Coin>();  // the first one
+    ASSERT_EQ(coins->Count(), 1);
+    EXPECT_EQ(coins->Item(0)->Component1(), second);
+    world.Frame(0.1);
+    ASSERT_EQ(coins->Count(), 1);
+    EXPECT_EQ(coins->Item(0)->Component1(), second);
+}
+
+TEST_F(ZelEntityTest, AnEntityRemovingItselfGetsNoNewNode) {
+    ZelEntity& entity = MakeEntity("E");
+    entity.Add<Coin>();
+    ZelEngine::AddEntity(entity);
+    auto coins = ZelEngine::GetNodes<CoinNode>();
+    ASSERT_EQ(coins->Count(), 1);
+    entity.Remove(&entity);
+    EXPECT_EQ(coins->Count(), 0) << "its components are still there, but the entity is going";
+    world.Frame(0.1);
+    EXPECT_EQ(coins->Count(), 0);
+}
+
+TEST_F(ZelEntityTest, TypeArgumentFormsAgreeWithTheTemplateForms) {
+    using ComponentType = ZelEntity::ComponentType;
+    ZelEntity& entity = MakeEntity("E");
+    GoldCoin* gold = entity.Add<GoldCoin>();
+    struct Case {
+        const char* name;
+        ComponentType type;
+        Engine::Component* expected;
+        Engine::Component* fromTemplate;
+    };
+    const Case cases[] = {
+        {"exact type", ComponentType::Of<GoldCoin>(), gold, entity.Get<GoldCoin>()},
+        {"base of the component's type", ComponentType::Of<Coin>(), gold, entity.Get<Coin>()},
+        {"component base class", ComponentType::Of<Engine::Component>(), &entity.GetTransform(), entity.Get<Engine::Component>()},
+        {"absent type", ComponentType::Of<Label>(), nullptr, entity.Get<Label>()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(entity.Get(c.type), c.expected) << c.name;
+        EXPECT_EQ(entity.Get(c.type), c.fromTemplate) << c.name;
+        EXPECT_EQ(entity.Has(c.type), c.expected != nullptr) << c.name;
+    }
+}
+
 TEST_F(ZelEntityTest, RemovingADerivedComponentDropsTheNodeOfItsBaseSlot) {
     ZelEntity& entity = MakeEntity("E");
     entity.Add<GoldCoin>();

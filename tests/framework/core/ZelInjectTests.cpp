@@ -89,6 +89,42 @@ public:
     }
 };
 
+// Declares no Bind of its own: it has its base's members.
+class DerivedWithoutBind : public Injected {};
+
+// Singletons that need each other, and a longer chain of new objects that comes back to its start.
+class Egg;
+class Hen {
+public:
+    std::shared_ptr<Egg> egg;
+    static void Bind(Members<Hen>& aMembers);
+};
+class Egg {
+public:
+    std::shared_ptr<Hen> hen;
+    static void Bind(Members<Egg>& aMembers) { aMembers.Property(&Egg::SetHen); }
+    void SetHen(std::shared_ptr<Hen> aHen) { hen = std::move(aHen); }
+};
+class Rock;
+class Paper {
+public:
+    std::shared_ptr<Rock> rock;
+    static void Bind(Members<Paper>& aMembers);
+};
+class Scissors {
+public:
+    std::shared_ptr<Paper> paper;
+    static void Bind(Members<Scissors>& aMembers) { aMembers.Field(&Scissors::paper); }
+};
+class Rock {
+public:
+    std::shared_ptr<Scissors> scissors;
+    static void Bind(Members<Rock>& aMembers) { aMembers.Field(&Rock::scissors); }
+};
+// Out of line: a member's type must be complete where its Bind is compiled.
+void Hen::Bind(Members<Hen>& aMembers) { aMembers.Field(&Hen::egg); }
+void Paper::Bind(Members<Paper>& aMembers) { aMembers.Field(&Paper::rock); }
+
 class Plain {
 public:
     std::shared_ptr<Settings> settings;
@@ -177,6 +213,40 @@ TEST_F(ZelInjectTest, InjectionFillsFieldsThenPropertiesWithWhatTheirTypesResolv
     container.Inject(derived);
     EXPECT_EQ(derived.game, game) << "inherited members count";
     EXPECT_EQ(derived.own, shared);
+}
+
+TEST_F(ZelInjectTest, AClassWithoutItsOwnBindHasTheMembersOfItsBase) {
+    container.RegisterSingleton<GameStub>(game);
+    container.RegisterSingleton<IScore, Score>("main");
+    container.RegisterSingleton<Settings>();
+
+    DerivedWithoutBind injected;
+    container.Inject(injected);
+    EXPECT_EQ(injected.game, game);
+    EXPECT_EQ(injected.score, container.Resolve<IScore>("main"));
+    EXPECT_EQ(injected.settings, container.Resolve<Settings>());
+
+    const auto made = container.Resolve<DerivedWithoutBind>();
+    EXPECT_EQ(made->game, game);
+    EXPECT_EQ(made->settings, container.Resolve<Settings>());
+}
+
+TEST_F(ZelInjectTest, TypesThatNeedEachOtherAreAnErrorNamingThem) {
+    container.RegisterSingleton<Hen>();
+    container.RegisterSingleton<Egg>();
+    EXPECT_EQ(ErrorOf([&] { container.Resolve<Hen>(); }), (std::vector<std::string>{"The types `Hen` and `Egg` need each other."}));
+    EXPECT_EQ(ErrorOf([&] { container.Resolve<Egg>(); }), (std::vector<std::string>{"The types `Egg` and `Hen` need each other."}));
+
+    container.Register<Rock>();
+    container.Register<Paper>();
+    container.Register<Scissors>();
+    EXPECT_EQ(ErrorOf([&] { container.Resolve<Paper>(); }),
+              (std::vector<std::string>{"The type `Paper` needs itself: `Paper` -> `Rock` -> `Scissors` -> `Paper`."}));
+
+    container.RegisterSingleton<Settings>();
+    Plain plain;
+    container.Inject(plain);
+    EXPECT_NE(plain.settings, nullptr) << "a failed resolution leaves the container usable";
 }
 
 TEST_F(ZelInjectTest, InjectingAnUnregisteredTypeRegistersItUnderItself) {

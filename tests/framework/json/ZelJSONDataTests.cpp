@@ -86,22 +86,48 @@ TEST(ZelJSONDataTest, SerializeAppendsToWhatTheWriterHolds) {
     EXPECT_EQ(writer.Bytes(), (Bytes{4, 1, 0, 0, 0, 6, 1}));
 }
 
-TEST(ZelJSONDataTest, NumbersRoundTripWithoutExponentText) {
-    const float floats[] = {0.1f, -3.25f, 1e20f, -1e-20f, std::numeric_limits<float>::max(),
-                            std::numeric_limits<float>::denorm_min(), 123456.79f};
-    for (float value : floats) {
-        SCOPED_TRACE(value);
-        ZelJSONData leaf(value);
-        EXPECT_EQ(leaf.Value().find_first_of("eE"), std::string::npos) << leaf.Value();
-        EXPECT_EQ(leaf.AsFloat(), value);
+TEST(ZelJSONDataTest, NumbersAreWrittenInTheGeneralFormAndReadBack) {
+    struct FloatCase {
+        float value;
+        const char* text;
+    };
+    const FloatCase floats[] = {
+        {0.1f, "0.1"},
+        {-3.25f, "-3.25"},
+        {123456.79f, "123456.79"},
+        {1e14f, "100000000000000"},
+        {1e15f, "1E+15"},
+        {1e20f, "1E+20"},
+        {1e30f, "1E+30"},
+        {-1.5e20f, "-1.5E+20"},
+        {0.00001f, "0.00001"},
+        {1e-6f, "1E-06"},
+        {-1e-20f, "-1E-20"},
+        {std::numeric_limits<float>::max(), "3.4028235E+38"},
+        {std::numeric_limits<float>::denorm_min(), "1E-45"},
+    };
+    for (const FloatCase& c : floats) {
+        SCOPED_TRACE(c.text);
+        ZelJSONData leaf(c.value);
+        EXPECT_EQ(leaf.Value(), c.text);
+        EXPECT_EQ(leaf.AsFloat(), c.value);
         EXPECT_EQ(SerializeLeaf(leaf).front(), 7);
     }
-    const double doubles[] = {0.123456789, -1e300, std::numeric_limits<double>::denorm_min(), 2.718281828459045};
-    for (double value : doubles) {
-        SCOPED_TRACE(value);
-        ZelJSONData leaf(value);
-        EXPECT_EQ(leaf.Value().find_first_of("eE"), std::string::npos) << leaf.Value();
-        EXPECT_EQ(leaf.AsDouble(), value);
+    struct DoubleCase {
+        double value;
+        const char* text;
+    };
+    const DoubleCase doubles[] = {
+        {0.123456789, "0.123456789"},
+        {2.718281828459045, "2.718281828459045"},
+        {-1e300, "-1E+300"},
+        {std::numeric_limits<double>::denorm_min(), "5E-324"},
+    };
+    for (const DoubleCase& c : doubles) {
+        SCOPED_TRACE(c.text);
+        ZelJSONData leaf(c.value);
+        EXPECT_EQ(leaf.Value(), c.text);
+        EXPECT_EQ(leaf.AsDouble(), c.value);
         EXPECT_EQ(SerializeLeaf(leaf).front(), 5);
     }
 }

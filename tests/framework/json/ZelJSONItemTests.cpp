@@ -36,7 +36,7 @@ TEST(ZelJSONItemTest, AsIntReadsOnlyWholeIntegers) {
     }
 }
 
-TEST(ZelJSONItemTest, AsFloatReadsPointOrCommaDecimalsWithoutExponent) {
+TEST(ZelJSONItemTest, AsFloatReadsPointOrCommaDecimalsAndOnlyTheWrittenExponentForm) {
     struct Case {
         const char* text;
         float expected;
@@ -54,6 +54,12 @@ TEST(ZelJSONItemTest, AsFloatReadsPointOrCommaDecimalsWithoutExponent) {
         {".5", 0.5f},
         {"5.", 5.0f},
         {"1e5", 0.0f},
+        {"1E5", 0.0f},
+        {"1E+5", 100000.0f},
+        {"-2.5E-01", -0.25f},
+        {"1E+", 0.0f},
+        {"E+5", 0.0f},
+        {"1E+5.5", 0.0f},
         {"1,234.5", 0.0f},
         {"1.2.3", 0.0f},
         {"--1", 0.0f},

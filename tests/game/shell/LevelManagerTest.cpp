@@ -326,6 +326,39 @@ TEST_F(LevelManagerTest, ReplacingWithNothingLoadedJustLoads) {
     EXPECT_EQ(loader->CurrentScene(), "Level1");
 }
 
+TEST_F(LevelManagerTest, UnloadingASceneThatIsNotLoadedLeavesTheLevelAlone) {
+    manager->LoadLevel(0);
+    ASSERT_TRUE(RunUntil([&] { return Loaded("Level0"); }));
+    auto* entity = world.Find("Thing0")->GetComponent<Zelkit::Core::ZelEntity>();
+    bool left = false;
+    bool began = false;
+    manager->OnUnloaded([&] { left = true; });
+    loader->EventBeginUnloading.Add([&](const std::string&, float) { began = true; });
+    manager->UnloadLevel("Bogus");
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_TRUE(Logged("`Bogus`"));
+    EXPECT_FALSE(left) << "no leaving step for a scene that is not loaded";
+    EXPECT_FALSE(began);
+    EXPECT_TRUE(entity->IsAddedToEngine());
+    EXPECT_TRUE(Loaded("Level0"));
+
+    manager->UnloadLevel("Level0");  // the real unload still runs the leaving step once
+    ASSERT_TRUE(RunUntil([&] { return !loader->HasScene() && !loader->IsBusy(); }));
+    EXPECT_TRUE(left);
+}
+
+TEST_F(LevelManagerTest, ReplacingWithNothingLoadedLeavesNoLeavingStepArmed) {
+    bool ready = false;
+    manager->OnLoaded([&] { ready = true; });
+    manager->UnloadCurrentAndLoad(1);
+    ASSERT_TRUE(RunUntil([&] { return ready; }));
+    bool left = false;
+    manager->OnUnloaded([&] { left = true; });
+    loader->UnloadScene("Level1");  // straight through the loader: no leaving step was asked for
+    ASSERT_TRUE(RunUntil([&] { return !loader->HasScene() && !loader->IsBusy(); }));
+    EXPECT_FALSE(left);
+}
+
 TEST_F(LevelManagerTest, EmptyRandomPoolAssertsAndLoadsNothing) {
     UsePreset("NoRandom");
     manager->LoadRandom();

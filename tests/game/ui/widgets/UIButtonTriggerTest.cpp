@@ -3,7 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/InputModule.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/UICollider.h"
+#include "engine/ui/UIModule.h"
+#include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
 #include "game/ui/widgets/UIButtonTrigger.h"
 #include "tests/game/ui/widgets/TweenWorld.h"
@@ -141,6 +147,36 @@ TEST_F(UIButtonTriggerTest, DestroyedDuringItsTweenLeavesNothingWritingToIt) {
     frame.Run(0.025, 6);
     ASSERT_EQ(log.warnings.size(), 1u);
     EXPECT_NE(log.warnings[0].find("Button (Transform)"), std::string::npos) << log.warnings[0];
+}
+
+// A trigger pressed by a finger through the toolkit, then hidden while it is held.
+TEST(UIButtonTriggerHeldTest, HiddenWhileHeldSpringsBackAndRaisesUp) {
+    TweenWorld frame;
+    Engine::World& world = frame.world;
+    world.AddModule<Engine::UIModule>();
+    auto& input = world.AddModule<Engine::InputModule>();
+    auto& script = input.SetSource(std::make_unique<Engine::ScriptedInputSource>());
+    world.SetScreenSize(414, 896);
+    Engine::GameObject& root = world.CreateGameObject("UI Root");
+    root.AddComponent<Engine::UIRoot>();
+    world.CreateGameObject("Camera", &root.GetTransform()).AddComponent<Engine::UICamera>();
+    Engine::GameObject& button = world.CreateGameObject("Button", &root.GetTransform());
+    button.AddComponent<Engine::UIWidget>()->SetDimensions(200, 200);
+    button.AddComponent<Engine::UICollider>();
+    auto* trigger = button.AddComponent<UIButtonTrigger>();
+    std::vector<std::string> events;
+    trigger->EventDown.Add([&] { events.push_back("down"); });
+    trigger->EventUp.Add([&] { events.push_back("up"); });
+    trigger->EventClick.Add([&] { events.push_back("click"); });
+
+    script.Press(1, {207.0f, 448.0f}, 1);
+    script.Release(20, {207.0f, 448.0f}, 1);
+    frame.Run(1.0 / 60.0, 10);
+    EXPECT_EQ(button.GetTransform().LocalScale().x, 0.9f) << "pressed";
+    trigger->SetActive(false);
+    frame.Run(1.0 / 60.0, 30);
+    EXPECT_EQ(button.GetTransform().LocalScale(), Vector3(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "up"})) << "released, never clicked";
 }
 
 TEST(UIButtonTriggerCreationTest, ClearsTheToolkitButtonsTweenTarget) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Instantiate.h"
 
 using namespace Engine;
 
@@ -36,7 +37,7 @@ TEST_F(InstantiateTest, DeepCopyRemapsReferencesInsideTheTree) {
     p->target = &pivot.GetTransform();
     p->outside = &external;
 
-    GameObject* copy = world.Instantiate(root);
+    GameObject* copy = Instantiate(world, root);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Name(), "Template(Clone)");
     auto* q = copy->GetComponent<Pointer>();
@@ -58,19 +59,37 @@ TEST_F(InstantiateTest, ParentAndWorldPositionModes) {
     GameObject& original = world.CreateGameObject("Original");
     original.GetTransform().SetPosition({1, 0, 0});
 
-    GameObject* local = world.Instantiate(original, &parent.GetTransform(), false);
+    GameObject* local = Instantiate(world, original, &parent.GetTransform(), false);
     EXPECT_EQ(local->GetTransform().LocalPosition(), Vector3(1, 0, 0));
     EXPECT_EQ(local->GetTransform().Position(), Vector3(11, 0, 0));
 
-    GameObject* kept = world.Instantiate(original, &parent.GetTransform(), true);
+    GameObject* kept = Instantiate(world, original, &parent.GetTransform(), true);
     EXPECT_NEAR(kept->GetTransform().Position().x, 1.0f, 1e-5f);
+}
+
+TEST_F(InstantiateTest, UnparentedCopyOfAChildKeepsTheWorldPose) {
+    GameObject& parent = world.CreateGameObject("Parent");
+    parent.GetTransform().SetPosition({10, 0, 0});
+    parent.GetTransform().SetRotation(Quaternion::Euler({0, 90, 0}));
+    GameObject& child = world.CreateGameObject("Child", &parent.GetTransform());
+    child.GetTransform().SetLocalPosition({1, 0, 0});
+    child.GetTransform().SetLocalScale({2, 2, 2});
+    Vector3 worldPosition = child.GetTransform().Position();
+    Quaternion worldRotation = child.GetTransform().Rotation();
+
+    GameObject* copy = Instantiate(world, child);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetTransform().Parent(), nullptr);
+    EXPECT_NEAR(Vector3::Distance(copy->GetTransform().Position(), worldPosition), 0.0f, 1e-5f);
+    EXPECT_NEAR(Quaternion::Angle(copy->GetTransform().Rotation(), worldRotation), 0.0f, 1e-3f);
+    EXPECT_EQ(copy->GetTransform().LocalScale(), Vector3(2, 2, 2));
 }
 
 TEST_F(InstantiateTest, InactiveTemplateCopyWaitsForActivation) {
     GameObject& original = world.CreateGameObject("Original");
     original.AddComponent<Pointer>();
     original.SetActive(false);
-    GameObject* copy = world.Instantiate(original);
+    GameObject* copy = Instantiate(world, original);
     auto* q = copy->GetComponent<Pointer>();
     EXPECT_EQ(q->created, 0);
     copy->SetActive(true);
@@ -82,7 +101,7 @@ TEST_F(InstantiateTest, UnregisteredComponentRefusesTheCopy) {
     GameObject& original = world.CreateGameObject("Original");
     original.AddComponent<Unknown>();
     std::size_t before = world.ObjectCount();
-    EXPECT_EQ(world.Instantiate(original), nullptr);
+    EXPECT_EQ(Instantiate(world, original), nullptr);
     EXPECT_EQ(world.ObjectCount(), before) << "nothing half-made is left behind";
 }
 

@@ -1,8 +1,9 @@
-#include "engine/render/MeshRenderer.h"
+#include "engine/mesh/MeshRenderer.h"
+
+#include <algorithm>
 
 #include "engine/core/World.h"
 #include "engine/geometry/Primitives.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/scene/FieldList.h"
 
 namespace Engine {
@@ -32,6 +33,12 @@ void MeshRenderer::OnEnable() {
 void MeshRenderer::OnDisable() {
     if (auto* registry = GetWorld().GetModule<RenderRegistry>()) registry->Remove(*this);
 }
+
+void RenderRegistry::Add(MeshRenderer& aRenderer) {
+    if (std::find(_renderers.begin(), _renderers.end(), &aRenderer) == _renderers.end()) _renderers.push_back(&aRenderer);
+}
+
+void RenderRegistry::Remove(MeshRenderer& aRenderer) { std::erase(_renderers, &aRenderer); }
 
 void DirectionalLight::Fields(FieldList<DirectionalLight>& aFields) { aFields.Add("color", &DirectionalLight::color); }
 

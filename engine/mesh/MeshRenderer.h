@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/WorldModule.h"
 #include "engine/geometry/MeshData.h"
 #include "engine/math/Color.h"
 #include "engine/scene/FieldCodec.h"
@@ -42,6 +43,17 @@ public:
 
 private:
     std::shared_ptr<const MeshData> _mesh;
+};
+
+// Keeps the enabled mesh renderers of a world so drawing needs no search of the scene.
+class RenderRegistry final : public WorldModule {
+public:
+    void Add(MeshRenderer& aRenderer);
+    void Remove(MeshRenderer& aRenderer);
+    const std::vector<MeshRenderer*>& Renderers() const { return _renderers; }
+
+private:
+    std::vector<MeshRenderer*> _renderers;
 };
 
 // The sun: light travels along its transform's forward direction.

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/render/Drawing.h"
+#include "engine/core/Thing.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/core/Thing.h"
+#include "game/shell/Level.h"
