@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/mesh/MeshRenderer.h"
 #include "engine/scene/Template.h"
 #include "framework/pools/PoolComponents.h"
 #include "framework/pools/ZelPool.h"
