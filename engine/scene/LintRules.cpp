@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
 
@@ -56,13 +54,12 @@ std::string TypeOf(const nlohmann::json& aComponent) {
     return aComponent.is_object() ? aComponent.value("type", std::string()) : std::string();
 }
 
-// Whether the registered type of that name is (or derives from) T.
-template <class T>
-bool IsA(const std::string& aTypeName) {
+// Whether a component of the registered type of that name passes aTest.
+bool TypePasses(const std::string& aTypeName, const std::function<bool(const Component&)>& aTest) {
     const ComponentType* type = ComponentRegistry::Instance().Find(aTypeName);
     if (!type || !type->create) return false;
     std::unique_ptr<Component> sample = type->create();
-    return dynamic_cast<T*>(sample.get()) != nullptr;
+    return aTest(*sample);
 }
 
 } // namespace
@@ -84,8 +81,9 @@ AssetLint::ContentRule DefaultFieldRule(std::string aType, std::string aField, s
     };
 }
 
-AssetLint::ContentRule CallbackRouteRule(std::vector<std::string> aListenerTypes) {
-    return [listeners = std::move(aListenerTypes)](Resources&, const fs::path& aAssets) {
+AssetLint::ContentRule CallbackRouteRule(std::vector<std::string> aListenerTypes,
+                                         std::function<bool(const Component&)> aRoutesCallbacks) {
+    return [listeners = std::move(aListenerTypes), routes = std::move(aRoutesCallbacks)](Resources&, const fs::path& aAssets) {
         std::vector<std::string> problems;
         VisitFiles(aAssets, [&](const fs::path& aFile, const nlohmann::json& aDocument) {
             VisitObjects(aDocument["objects"], "", [&](const nlohmann::json& aObject, const std::string& aPath) {
@@ -93,7 +91,7 @@ AssetLint::ContentRule CallbackRouteRule(std::vector<std::string> aListenerTypes
                 std::vector<std::string> listening;
                 for (const nlohmann::json& component : Components(aObject)) {
                     std::string type = TypeOf(component);
-                    routed = routed || IsA<Collider>(type) || IsA<Rigidbody>(type);
+                    routed = routed || TypePasses(type, routes);
                     if (std::find(listeners.begin(), listeners.end(), type) != listeners.end()) listening.push_back(type);
                 }
                 if (routed) return;

@@ -12,14 +12,17 @@
 
 namespace Engine {
 
+class Component;
+
 // Every component entry of aType that does not set aField (so keeps the type's default) is a
 // problem, explained by aWhy. aApplies picks the files the rule covers (all when empty).
 AssetLint::ContentRule DefaultFieldRule(std::string aType, std::string aField, std::string aWhy,
                                         std::function<bool(const std::filesystem::path&)> aApplies = {});
 
-// Contacts and triggers reach a collider's own object and the object of the body it moves with,
-// nothing else. A component of one of aListenerTypes on an object with neither a collider nor a
-// Rigidbody never hears them.
-AssetLint::ContentRule CallbackRouteRule(std::vector<std::string> aListenerTypes);
+// Contacts and triggers reach only the objects of the components that route them (a collider's own
+// object and the object of the body it moves with). A component of one of aListenerTypes on an
+// object with no component that passes aRoutesCallbacks never hears them.
+AssetLint::ContentRule CallbackRouteRule(std::vector<std::string> aListenerTypes,
+                                         std::function<bool(const Component&)> aRoutesCallbacks);
 
 } // namespace Engine

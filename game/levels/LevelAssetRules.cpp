@@ -85,9 +85,6 @@ void CheckStage(const Engine::Scene& aScene, LevelReport& aReport) {
         return;
     }
     std::string pathWhere = PathOf(path->GetGameObject());
-    if (path->anchors.size() < 2)
-        aReport.Add(pathWhere, "PathComponent.anchors",
-                    "a level path needs at least 2 anchors, has " + std::to_string(path->anchors.size()));
     if (!path->GetGameObject().GetComponent<Engine::RoadMeshCreator>())
         aReport.Add(pathWhere, "RoadMeshCreator", "the level path's object needs a road generator (the road width)");
 }

@@ -1,5 +1,7 @@
 #include "game/race/RaceLint.h"
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/LintRules.h"
 
 void AddRaceAssetRules(Engine::AssetLint& aLint) {
@@ -11,5 +13,9 @@ void AddRaceAssetRules(Engine::AssetLint& aLint) {
         "10 makes the camera live-equal with the one the game switches to; author 0 and let the game raise it",
         [](const std::filesystem::path& aFile) { return aFile.parent_path().filename() == "scenes"; }));
     aLint.AddRule(Engine::CallbackRouteRule({"PlayerMovement", "EnemyMovement", "HoopController", "ObstacleController",
-                                             "GemTrigger", "NearMissController", "ObstacleZone", "LevelCompleteTrigger"}));
+                                             "GemTrigger", "NearMissController", "ObstacleZone", "LevelCompleteTrigger"},
+                                            [](const Engine::Component& aComponent) {
+                                                return dynamic_cast<const Engine::Collider*>(&aComponent) != nullptr ||
+                                                       dynamic_cast<const Engine::Rigidbody*>(&aComponent) != nullptr;
+                                            }));
 }

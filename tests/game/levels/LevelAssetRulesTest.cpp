@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLevel{"no Stage root", {{R"("name": "Stage")", R"("name": "Level")"}, {"@Stage/", "@Level/"}},
                     "(file): Stage: the level has no root object named \"Stage\""},
         BrokenLevel{"path with one anchor", {{R"([{"position": [0, 0, 0]}, {"position": [0, 0, 100]}])", R"([{"position": [0, 0, 0]}])"}},
-                    "Stage/Track: PathComponent.anchors: a level path needs at least 2 anchors, has 1"},
+                    "Stage/Track: PathComponent.anchors: a path needs at least 2 anchors, 'anchors' has 1"},
         BrokenLevel{"obstacle with no collider", {{R"({"type": "BoxCollider", "isTrigger": true})", R"({"type": "MeshRenderer"})"}},
                     "Stage/Obstacle: ObstacleController.obstacleHolder: neither the obstacle nor its holder has a collider"},
         BrokenLevel{"no stage controller", {{R"("components": [{"type": "StageController", "levelPath": "@Stage/Track#PathComponent", "exit": "@Stage/Exit"}],)", ""}}, "Stage: StageController: a level needs exactly one, found 0"},
