@@ -255,12 +255,15 @@ void World::MergePendingBehaviours() {
 
 void World::RunPendingStarts() {
     if (_startQueue.empty()) return;
-    std::vector<ObjectRef<Behaviour>> batch;
+    std::vector<ObjectRef<Behaviour>>& batch = _startBatch;
     batch.swap(_startQueue);
-    std::stable_sort(batch.begin(), batch.end(), [](const ObjectRef<Behaviour>& a, const ObjectRef<Behaviour>& b) {
+    const auto startsFirst = [](const ObjectRef<Behaviour>& a, const ObjectRef<Behaviour>& b) {
         if (!a.Get() || !b.Get()) return a.Get() != nullptr && b.Get() == nullptr;
         return RunsBefore(a.Get(), b.Get());
-    });
+    };
+    // Behaviours waiting to be enabled stay queued in order, so most frames need no sort (and the
+    // sort's scratch buffer) at all.
+    if (!std::is_sorted(batch.begin(), batch.end(), startsFirst)) std::stable_sort(batch.begin(), batch.end(), startsFirst);
     for (auto& ref : batch) {
         Behaviour* b = ref.Get();
         if (!b || b->_started || b->_removed) continue;
@@ -272,6 +275,7 @@ void World::RunPendingStarts() {
         b->_startQueued = false;
         b->OnStart();
     }
+    batch.clear();
 }
 
 template <class Hook>

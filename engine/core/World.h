@@ -160,6 +160,7 @@ private:
     std::array<std::vector<Behaviour*>, kPassCount> _passes;
     std::vector<Behaviour*> _pendingBehaviours;         // created during a pass, merged before the next
     std::vector<ObjectRef<Behaviour>> _startQueue;
+    std::vector<ObjectRef<Behaviour>> _startBatch;  // the queue being started; kept so a frame allocates nothing
     std::vector<ObjectRef<Object>> _destroyQueue;
     struct TimedDestroy {
         ObjectRef<Object> target;
