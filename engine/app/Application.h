@@ -41,8 +41,10 @@ private:
     bool OpenWindow();
     bool SetUpInput();
     bool LoadMainScene();
-    void Loop();
+    void Loop(double aRunStartSeconds);
     void PaceFrame(double aFrameStartSeconds);
+    // Logs how long the run took from Run() to the end of its first frame (drawn, when windowed).
+    void ReportFirstFrame(double aRunStartSeconds) const;
 
     AppOptions _options;
     DataFolders _folders;

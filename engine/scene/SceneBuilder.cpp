@@ -110,6 +110,11 @@ bool SceneBuilder::Step(std::size_t aObjectBudget) {
     return Built();
 }
 
+nlohmann::json SceneBuilder::ReleaseDocument() {
+    _entries = nullptr;
+    return std::move(_document);
+}
+
 std::vector<std::string> SceneBuilder::Finish() {
     _finished = true;
     if (!_reader.HasErrors()) {

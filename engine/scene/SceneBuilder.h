@@ -36,6 +36,9 @@ public:
     // own check of its values (see FieldProblem). On any error everything is
     // removed; the errors are returned as "file: object/path: field: what is wrong".
     std::vector<std::string> Finish();
+    // Hands over the parsed document after a successful Finish, so its owner chooses where the
+    // cost of freeing it falls.
+    nlohmann::json ReleaseDocument();
     // The built root objects, valid after a successful Finish.
     std::vector<GameObject*> Roots() const;
     // Removes everything built (a cancelled or failed load).

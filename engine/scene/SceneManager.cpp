@@ -126,6 +126,9 @@ std::size_t SceneManager::ObjectBudget() const {
 }
 
 void SceneManager::OnSceneWork() {
+    std::erase_if(_disposals, [](const std::future<void>& aDisposal) {
+        return aDisposal.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
     // One operation at a time, in the order they were asked for.
     while (!_queue.empty()) {
         std::shared_ptr<AsyncOperation> op = _queue.front();
@@ -191,8 +194,16 @@ void SceneManager::AdvanceLoad(AsyncOperation& aOperation) {
             bool built = builder.Step(ObjectBudget());
             float share = builder.TotalObjects() ? float(builder.BuiltObjects()) / float(builder.TotalObjects()) : 1.0f;
             aOperation._progress = std::min(0.1f + 0.8f * share, 0.89f);
-            if (!built) return;
+            // The last slice's frame is spent on building; references and checks get the next one.
+            if (built) aOperation._stage = Stage::Finishing;
+            return;
+        }
+        case Stage::Finishing: {
+            SceneBuilder& builder = *aOperation._builder;
             if (std::vector<std::string> errors = builder.Finish(); !errors.empty()) return Fail(aOperation, std::move(errors));
+            _disposals.push_back(std::async(std::launch::async, [document = builder.ReleaseDocument()]() mutable {
+                document = nullptr;
+            }));
             aOperation._stage = Stage::Holding;
             aOperation._progress = 0.9f;
             return;

@@ -40,7 +40,7 @@ public:
 private:
     friend class SceneManager;
     enum class Kind { Load, Unload };
-    enum class Stage { Queued, Reading, Building, Holding, Destroying, Finished };
+    enum class Stage { Queued, Reading, Building, Finishing, Holding, Destroying, Finished };
     struct Parsed {
         nlohmann::json document;
         std::vector<std::string> errors;
@@ -110,6 +110,8 @@ private:
     ThreadPriority _priority = ThreadPriority::BelowNormal;
     bool _reproducible = true;
     std::vector<std::shared_ptr<AsyncOperation>> _queue;
+    // Parsed documents of finished loads, freed on a worker so no frame pays for it; joined at the end.
+    std::vector<std::future<void>> _disposals;
 };
 
 } // namespace Engine
