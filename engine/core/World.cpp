@@ -257,9 +257,11 @@ void World::MergePendingBehaviours() {
 
 void World::RunPendingStarts() {
     if (_startQueue.empty()) return;
-    std::vector<ObjectRef<Behaviour>> batch;
+    // The two lists trade places and keep their storage, so behaviours waiting to be enabled cost
+    // no allocation per frame. Creation sequences are unique, so an in-place sort gives the stable order.
+    std::vector<ObjectRef<Behaviour>>& batch = _startBatch;
     batch.swap(_startQueue);
-    std::stable_sort(batch.begin(), batch.end(), [](const ObjectRef<Behaviour>& a, const ObjectRef<Behaviour>& b) {
+    std::sort(batch.begin(), batch.end(), [](const ObjectRef<Behaviour>& a, const ObjectRef<Behaviour>& b) {
         if (!a.Get() || !b.Get()) return a.Get() != nullptr && b.Get() == nullptr;
         return RunsBefore(a.Get(), b.Get());
     });
@@ -275,6 +277,7 @@ void World::RunPendingStarts() {
         b->_startQueued = false;
         b->OnStart();
     }
+    batch.clear();
 }
 
 template <class Hook>

@@ -163,6 +163,7 @@ private:
     std::vector<Behaviour*> _pendingBehaviours;         // created during a pass, merged before the next
     unsigned _unusedHooksSeen = 0;                      // hooks some behaviour left unused since its pass ran
     std::vector<ObjectRef<Behaviour>> _startQueue;
+    std::vector<ObjectRef<Behaviour>> _startBatch;      // the queue being run; kept for its storage
     std::vector<ObjectRef<Object>> _destroyQueue;
     struct TimedDestroy {
         ObjectRef<Object> target;
