@@ -101,14 +101,20 @@ void BM_AsyncLoadFrames(benchmark::State& aState) {
     scenes.SetBackgroundLoadingPriority(static_cast<Engine::ThreadPriority>(priority));
     scenes.SetReproducible(false);  // as in a windowed run: frames go on while the worker parses
     double longest = 0.0;
+    float longestAt = 0.0f;  // the progress before the longest frame: 0.9 is the activation's frame
     int frames = 0;
     for (auto _ : aState) {
         auto op = scenes.LoadSceneAsync(SceneName(objects));
         frames = 0;
         while (!op->IsDone()) {
+            const float progressBefore = op->Progress();
             const double start = ThreadMilliseconds();
             world.Frame(1.0 / 60.0);
-            longest = std::max(longest, ThreadMilliseconds() - start);
+            const double spent = ThreadMilliseconds() - start;
+            if (spent > longest) {
+                longest = spent;
+                longestAt = progressBefore;
+            }
             if (op->Progress() > 0.05f) ++frames;  // past the parse: frames that build or activate
         }
         if (op->Failed()) aState.SkipWithError("the scene did not load");
@@ -120,6 +126,7 @@ void BM_AsyncLoadFrames(benchmark::State& aState) {
     }
     aState.counters["building_frames"] = frames;
     aState.counters["longest_frame_ms"] = longest;
+    aState.counters["longest_at_progress"] = longestAt;
     gLongestFrames[{"load", {objects, priority}}] = longest;
 }
 

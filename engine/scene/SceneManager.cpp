@@ -172,6 +172,7 @@ void SceneManager::AdvanceLoad(AsyncOperation& aOperation) {
             aOperation._parsing = std::async(std::launch::async, [path] {
                 AsyncOperation::Parsed parsed;
                 parsed.errors = SceneFile::ReadJson(path, parsed.document);
+                if (parsed.errors.empty()) parsed.survey = SceneBuilder::Survey(parsed.document);
                 return parsed;
             });
             aOperation._stage = Stage::Reading;
@@ -184,7 +185,7 @@ void SceneManager::AdvanceLoad(AsyncOperation& aOperation) {
             if (!parsed.errors.empty()) return Fail(aOperation, std::move(parsed.errors));
             aOperation._scene = &_world.CreateScene(aOperation._sceneName, false);
             aOperation._builder = std::make_unique<SceneBuilder>(_world, *aOperation._scene, std::move(parsed.document),
-                                                                 aOperation._file.string());
+                                                                 aOperation._file.string(), parsed.survey);
             aOperation._stage = Stage::Building;
             aOperation._progress = 0.1f;
             return;

@@ -15,11 +15,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/WorldModule.h"
+#include "engine/scene/SceneBuilder.h"
 
 namespace Engine {
 
 class Scene;
-class SceneBuilder;
 class World;
 
 // How much of a scene's work a frame takes on: higher gives faster loads and longer frames.
@@ -44,6 +44,7 @@ private:
     struct Parsed {
         nlohmann::json document;
         std::vector<std::string> errors;
+        std::optional<SceneSurvey> survey;  // worked out beside the parse
     };
 
     Kind _kind = Kind::Load;
