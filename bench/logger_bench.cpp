@@ -1,4 +1,6 @@
-// A verbose message below the verbosity must cost a few nanoseconds and allocate nothing.
+// A verbose message below the verbosity must cost a few nanoseconds and allocate nothing: the
+// filter test is inline, so a dropped call should cost at most 1.2x a hand-written branch on a
+// flag that is off (the same loop, the same reload of a global each pass).
 // Every heap allocation of the program is counted through the global operator new of bench/support/AllocationCounter.h.
 #include <cstdlib>
 #include <new>
@@ -8,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "framework/logging/Z.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RatioReporter.h"
 
 namespace {
 
@@ -27,6 +30,32 @@ void EmptyLoopBaseline(benchmark::State& aState) {
     ReportAllocations(aState, before);
 }
 BENCHMARK(EmptyLoopBaseline);
+
+// The hand-written form of a dropped message: a global switch tested before any work.
+bool gTraceOn = false;
+int gTraced = 0;
+
+void EmptyBranchBaseline(benchmark::State& aState) {
+    const std::size_t before = gAllocations;
+    for (auto _ : aState) {
+        if (gTraceOn) ++gTraced;
+        benchmark::ClobberMemory();
+    }
+    ReportAllocations(aState, before);
+}
+BENCHMARK(EmptyBranchBaseline);
+
+// The same branch in the loop of the formatted case, which counts its level each pass.
+void EmptyBranchCountingBaseline(benchmark::State& aState) {
+    int level = 0;
+    const std::size_t before = gAllocations;
+    for (auto _ : aState) {
+        if (gTraceOn) ++gTraced;
+        benchmark::DoNotOptimize(++level);
+    }
+    ReportAllocations(aState, before);
+}
+BENCHMARK(EmptyBranchCountingBaseline);
 
 void FilteredVerbose(benchmark::State& aState) {
     Z::verbosity = Verbosity::Normal;
@@ -57,7 +86,9 @@ BENCHMARK(FilteredVerboseFormatted);
 int main(int aArgc, char** aArgv) {
     Engine::Log::SetConsoleEnabled(false);
     benchmark::Initialize(&aArgc, aArgv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter({{"FilteredVerbose", "EmptyBranchBaseline", " (goal: within 1.2x)", 1.2},
+                            {"FilteredVerboseFormatted", "EmptyBranchCountingBaseline", " (goal: within 1.2x)", 1.2}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,8 @@
 // Loading a generated scene of 2,000 objects: the parse share (worker thread), the build share
-// (main thread, spread over frames) and the longest main-thread slice of a frame while it loads;
-// unloading it over frames, its longest frame beside destroying the whole scene at once.
+// (main thread, spread over frames); then loading and unloading scenes of 500 to 32,000 objects
+// over frames at every background-loading priority, each with its longest frame in main-thread
+// CPU time against the 16.7 ms frame budget (said plainly at the end, per case), and the unload's
+// longest frame beside destroying the whole scene at once.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -8,8 +10,11 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "engine/core/World.h"
 #include "engine/scene/SceneBuilder.h"
@@ -31,12 +36,21 @@ double ThreadMilliseconds() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// 200 roots of ten objects each: a rider-like tree with a renderer on every node.
-fs::path WriteGeneratedScene() {
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+
+// Longest frame per case ("load 32000 objects, priority 1"), printed against the budget at the end.
+std::map<std::pair<std::string, std::pair<int, int>>, double> gLongestFrames;
+
+std::string SceneName(int aObjects) { return "Generated" + std::to_string(aObjects); }
+
+// aObjects / 10 roots of ten objects each: a rider-like tree with a renderer on every node.
+fs::path WriteGeneratedScene(int aObjects = 2000) {
     fs::path folder = fs::temp_directory_path() / "velqor-scene-bench";
     fs::create_directories(folder);
+    const fs::path file = folder / (SceneName(aObjects) + ".json");
+    if (fs::exists(file)) return folder;
     std::string text = R"({"objects": [)";
-    for (int root = 0; root < 200; ++root) {
+    for (int root = 0; root < aObjects / 10; ++root) {
         text += std::string(root ? "," : "") + R"({"name": "Group)" + std::to_string(root) +
                 R"(", "transform": {"position": [1, 0, 2]}, "children": [)";
         for (int child = 0; child < 9; ++child)
@@ -44,12 +58,13 @@ fs::path WriteGeneratedScene() {
                     R"(", "transform": {"position": [0, 1, 0], "rotation": [0, 45, 0]}, "components": [{"type": "MeshRenderer"}]})";
         text += "]}";
     }
-    std::ofstream(folder / "Generated.json") << text << "]}";
+    std::ofstream(file.string() + ".part") << text << "]}";
+    fs::rename(file.string() + ".part", file);
     return folder;
 }
 
 void BM_ParseScene(benchmark::State& aState) {
-    fs::path file = WriteGeneratedScene() / "Generated.json";
+    fs::path file = WriteGeneratedScene() / "Generated2000.json";
     for (auto _ : aState) {
         nlohmann::json document;
         benchmark::DoNotOptimize(Engine::SceneFile::ReadJson(file.string(), document));
@@ -58,7 +73,7 @@ void BM_ParseScene(benchmark::State& aState) {
 BENCHMARK(BM_ParseScene)->Unit(benchmark::kMillisecond);
 
 void BM_BuildScene(benchmark::State& aState) {
-    fs::path file = WriteGeneratedScene() / "Generated.json";
+    fs::path file = WriteGeneratedScene() / "Generated2000.json";
     nlohmann::json document;
     Engine::SceneFile::ReadJson(file.string(), document);
     Engine::World world;
@@ -74,56 +89,72 @@ void BM_BuildScene(benchmark::State& aState) {
 }
 BENCHMARK(BM_BuildScene)->Unit(benchmark::kMillisecond);
 
-// The whole asynchronous load as the game sees it: frames until done, and the longest one.
+// The whole asynchronous load as the game sees it: frames until done, and the longest one in
+// main-thread CPU time (the worker's parse runs beside the frames).
 void BM_AsyncLoadFrames(benchmark::State& aState) {
-    fs::path folder = WriteGeneratedScene();
+    const int objects = static_cast<int>(aState.range(0));
+    const int priority = static_cast<int>(aState.range(1));
+    fs::path folder = WriteGeneratedScene(objects);
     Engine::World world;
     world.MakeCurrent();
     auto& scenes = world.AddModule<Engine::SceneManager>(world, folder);
-    scenes.SetBackgroundLoadingPriority(static_cast<Engine::ThreadPriority>(aState.range(0)));
+    scenes.SetBackgroundLoadingPriority(static_cast<Engine::ThreadPriority>(priority));
     scenes.SetReproducible(false);  // as in a windowed run: frames go on while the worker parses
     double longest = 0.0;
+    float longestAt = 0.0f;  // the progress before the longest frame: 0.9 is the activation's frame
     int frames = 0;
     for (auto _ : aState) {
-        auto op = scenes.LoadSceneAsync("Generated");
+        auto op = scenes.LoadSceneAsync(SceneName(objects));
         frames = 0;
         while (!op->IsDone()) {
-            Clock::time_point start = Clock::now();
+            const float progressBefore = op->Progress();
+            const double start = ThreadMilliseconds();
             world.Frame(1.0 / 60.0);
-            longest = std::max(longest, Milliseconds(Clock::now() - start));
+            const double spent = ThreadMilliseconds() - start;
+            if (spent > longest) {
+                longest = spent;
+                longestAt = progressBefore;
+            }
             if (op->Progress() > 0.05f) ++frames;  // past the parse: frames that build or activate
         }
+        if (op->Failed()) aState.SkipWithError("the scene did not load");
         aState.PauseTiming();
-        world.UnloadScene(*world.FindScene("Generated"));
+        if (world.ObjectCountIn(*world.FindScene(SceneName(objects))) != static_cast<std::size_t>(objects))
+            aState.SkipWithError("the scene loaded with a wrong number of objects");
+        world.UnloadScene(*world.FindScene(SceneName(objects)));
         aState.ResumeTiming();
     }
     aState.counters["building_frames"] = frames;
     aState.counters["longest_frame_ms"] = longest;
+    aState.counters["longest_at_progress"] = longestAt;
+    gLongestFrames[{"load", {objects, priority}}] = longest;
 }
-BENCHMARK(BM_AsyncLoadFrames)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // The asynchronous unload: frames until done and the longest one, against the one frame that
 // destroying every object at once takes (the ratio is longest frame / at once), in main-thread
 // CPU time.
 void BM_AsyncUnloadFrames(benchmark::State& aState) {
-    fs::path folder = WriteGeneratedScene();
+    const int objects = static_cast<int>(aState.range(0));
+    const int priority = static_cast<int>(aState.range(1));
+    fs::path folder = WriteGeneratedScene(objects);
+    const std::string name = SceneName(objects);
     Engine::World world;
     world.MakeCurrent();
     auto& scenes = world.AddModule<Engine::SceneManager>(world, folder);
-    scenes.SetBackgroundLoadingPriority(static_cast<Engine::ThreadPriority>(aState.range(0)));
+    scenes.SetBackgroundLoadingPriority(static_cast<Engine::ThreadPriority>(priority));
     double longest = 0.0;
     double atOnce = 0.0;
     int frames = 0;
     for (auto _ : aState) {
         aState.PauseTiming();
-        scenes.LoadScene("Generated");
+        scenes.LoadScene(name);
         double start = ThreadMilliseconds();
-        world.UnloadScene(*world.FindScene("Generated"));
+        world.UnloadScene(*world.FindScene(name));
         atOnce = std::max(atOnce, ThreadMilliseconds() - start);
-        scenes.LoadScene("Generated");
+        scenes.LoadScene(name);
         world.Frame(1.0 / 60.0);  // the new objects' first frame is not the unload's
         aState.ResumeTiming();
-        auto op = scenes.UnloadSceneAsync("Generated");
+        auto op = scenes.UnloadSceneAsync(name);
         frames = 0;
         while (!op->IsDone()) {
             start = ThreadMilliseconds();
@@ -131,13 +162,22 @@ void BM_AsyncUnloadFrames(benchmark::State& aState) {
             longest = std::max(longest, ThreadMilliseconds() - start);
             ++frames;
         }
+        if (world.FindScene(name) != nullptr) aState.SkipWithError("the scene was not unloaded");
     }
     aState.counters["unloading_frames"] = frames;
     aState.counters["longest_frame_ms"] = longest;
     aState.counters["at_once_ms"] = atOnce;
     aState.counters["longest_vs_at_once"] = atOnce > 0.0 ? longest / atOnce : 0.0;
+    gLongestFrames[{"unload", {objects, priority}}] = longest;
 }
-BENCHMARK(BM_AsyncUnloadFrames)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+void SceneSizesAndPriorities(benchmark::internal::Benchmark* aBenchmark) {
+    for (int objects : {500, 2000, 8000, 32000})
+        for (int priority = 0; priority < 4; ++priority) aBenchmark->Args({objects, priority});
+    aBenchmark->Iterations(2)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_AsyncLoadFrames)->Apply(SceneSizesAndPriorities);
+BENCHMARK(BM_AsyncUnloadFrames)->Apply(SceneSizesAndPriorities);
 
 } // namespace
 
@@ -145,6 +185,10 @@ int main(int argc, char** argv) {
     Velqor::RegisterGameTypes();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    for (const auto& [key, longest] : gLongestFrames)
+        std::printf("%s of %d objects at priority %d: longest frame %.2f ms%s\n", key.first.c_str(), key.second.first,
+                    key.second.second, longest,
+                    longest <= kFrameBudgetMs ? " (goal met: within 16.7 ms)" : " GOAL MISSED: over the 16.7 ms budget");
     benchmark::Shutdown();
     return 0;
 }

@@ -112,6 +112,7 @@ void BM_NodeListWalk(benchmark::State& aState) {
         for (int i = 0; i < nodes->Count(); ++i) total += nodes->Item(i)->Component1()->value;
         benchmark::DoNotOptimize(total);
         lock.Unlock();
+        if (total != count * 10) aState.SkipWithError("the walk missed a node");
     }
     ReportAllocations(aState, before);
     aState.SetItemsProcessed(aState.iterations() * count);
@@ -129,6 +130,7 @@ void BM_PointerLoopWalk(benchmark::State& aState) {
         int total = 0;
         for (Coin* coin : coins) total += coin->value;
         benchmark::DoNotOptimize(total);
+        if (total != count * 10) aState.SkipWithError("the loop missed a coin");
     }
     aState.SetItemsProcessed(aState.iterations() * count);
 }
@@ -185,10 +187,10 @@ BENCHMARK(BM_DelayLoop)->Arg(1000);
 int main(int aArgc, char** aArgv) {
     Engine::Log::SetConsoleEnabled(false);
     benchmark::Initialize(&aArgc, aArgv);
-    RatioReporter reporter({{"BM_RootExecute/10", "BM_HandLoopExecute/10", " (goal: within 1.2x)"},
-                            {"BM_RootExecute/100", "BM_HandLoopExecute/100", " (goal: within 1.2x)"},
-                            {"BM_RootExecute/1000", "BM_HandLoopExecute/1000", " (goal: within 1.2x)"},
-                            {"BM_NodeListWalk/1000", "BM_PointerLoopWalk/1000", ""},
+    RatioReporter reporter({{"BM_RootExecute/10", "BM_HandLoopExecute/10", " (goal: within 1.2x)", 1.2},
+                            {"BM_RootExecute/100", "BM_HandLoopExecute/100", " (goal: within 1.2x)", 1.2},
+                            {"BM_RootExecute/1000", "BM_HandLoopExecute/1000", " (goal: within 1.2x)", 1.2},
+                            {"BM_NodeListWalk/1000", "BM_PointerLoopWalk/1000", " (goal: within 1.5x)", 1.5},
                             {"BM_PendingDelayedCalls/1000", "BM_DelayLoop/1000", ""}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,7 +1,7 @@
 #pragma once
 // Prints the usual benchmark table, then each figure's time over its baseline's from the same run:
 // the ratio is what the benchmarks report, since it holds on a noisy machine. With repetitions
-// the median is taken, otherwise the single run.
+// the median is taken, otherwise the single run. A ratio with a goal says whether it met it.
 #include <cstdio>
 #include <map>
 #include <set>
@@ -17,6 +17,7 @@ public:
         std::string figure;    // a benchmark's full name, "BM_RootExecute/10"
         std::string baseline;  // the one it is measured against
         std::string note;      // printed after the ratio, e.g. " (goal: within 1.2x)"
+        double goal = 0.0;     // the highest ratio that meets the goal; 0 for none
     };
 
     explicit RatioReporter(std::vector<Ratio> aRatios) : _ratios(std::move(aRatios)) {}
@@ -39,8 +40,10 @@ public:
             auto figure = _cpuTimes.find(ratio.figure);
             auto baseline = _cpuTimes.find(ratio.baseline);
             if (figure == _cpuTimes.end() || baseline == _cpuTimes.end() || baseline->second <= 0.0) continue;
-            std::printf("%s / %s: %.2fx%s\n", ratio.figure.c_str(), ratio.baseline.c_str(),
-                        figure->second / baseline->second, ratio.note.c_str());
+            const double value = figure->second / baseline->second;
+            const char* verdict = ratio.goal <= 0.0 ? "" : value <= ratio.goal ? " goal met" : " GOAL MISSED";
+            std::printf("%s / %s: %.2fx%s%s\n", ratio.figure.c_str(), ratio.baseline.c_str(), value,
+                        ratio.note.c_str(), verdict);
         }
     }
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/InputModule.h"
@@ -68,6 +70,7 @@ void Application::InstallQuitSignals() {
 }
 
 int Application::Run() {
+    const double runStart = Seconds();
     std::error_code error;
     std::filesystem::create_directories(_folders.data, error);
     std::filesystem::create_directories(_folders.logs, error);
@@ -102,7 +105,8 @@ int Application::Run() {
     _world->AddModule<UIModule>();
     // The atlas and the font every widget draws with; a screen without them would show nothing.
     std::vector<std::string> uiErrors = _world->AddModule<UiResources>().Load(
-        (std::filesystem::path(_options.assetsDir) / "resources" / UiResources::kAtlasResource).string());
+        (std::filesystem::path(_options.assetsDir) / "resources" / UiResources::kAtlasResource).string(),
+        _folders.cache);
     if (!uiErrors.empty()) return 1;
     _world->AddModule<Resources>(*_world, std::filesystem::path(_options.assetsDir) / "resources");
     _scenes = &_world->AddModule<SceneManager>(*_world, std::filesystem::path(_options.assetsDir) / "scenes");
@@ -122,7 +126,7 @@ int Application::Run() {
     if (_setup) _setup(*_world);
     if (!LoadMainScene()) return 1;
 
-    Loop();
+    Loop(runStart);
     _services->Close();
     _preferences->Save();
 
@@ -187,7 +191,7 @@ bool Application::LoadMainScene() {
     return errors.empty();
 }
 
-void Application::Loop() {
+void Application::Loop(double aRunStartSeconds) {
     double previous = Seconds();
     for (long long frame = 0; !_quit && !quitSignalled && (_options.frames <= 0 || frame < _options.frames); ++frame) {
         double start = Seconds();
@@ -219,8 +223,14 @@ void Application::Loop() {
             _renderer->Draw();
             _window->SwapBuffers();
         }
+        if (frame == 0) ReportFirstFrame(aRunStartSeconds);
         if (!_options.headless) PaceFrame(start);
     }
+}
+
+void Application::ReportFirstFrame(double aRunStartSeconds) const {
+    Log::Info(fmt::format("First frame {:.3f} s after start ({})", Seconds() - aRunStartSeconds,
+                          _options.headless ? "headless" : "windowed"));
 }
 
 void Application::PaceFrame(double aFrameStartSeconds) {

@@ -44,9 +44,11 @@ private:
     bool OpenWindow();
     bool SetUpInput();
     bool LoadMainScene();
-    void Loop();
+    void Loop(double aRunStartSeconds);
     void PaceFrame(double aFrameStartSeconds);
     bool WriteScreenshot(const std::string& aPath);
+    // Logs how long the run took from Run() to the end of its first frame (drawn, when windowed).
+    void ReportFirstFrame(double aRunStartSeconds) const;
 
     AppOptions _options;
     DataFolders _folders;

@@ -17,10 +17,11 @@ std::filesystem::path FromEnvironment(const char* aVariable, const char* aHomeFa
 DataFolders DataFolders::Resolve(const std::string& aAppName, const std::string& aOverride) {
     if (!aOverride.empty()) {
         std::filesystem::path root = std::filesystem::absolute(aOverride);
-        return {root, root / "logs"};
+        return {root, root / "logs", root / "cache"};
     }
     return {FromEnvironment("XDG_DATA_HOME", ".local/share") / aAppName,
-            FromEnvironment("XDG_STATE_HOME", ".local/state") / aAppName};
+            FromEnvironment("XDG_STATE_HOME", ".local/state") / aAppName,
+            FromEnvironment("XDG_CACHE_HOME", ".cache") / aAppName};
 }
 
 } // namespace Engine

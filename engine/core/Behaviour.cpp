@@ -12,6 +12,11 @@ void Behaviour::SetEnabled(bool aEnabled) {
     if (IsAttached()) GetWorld().OnBehaviourEnabledChanged(*this);
 }
 
+void Behaviour::MarkHookUnused(unsigned aHook) {
+    _unusedHooks |= aHook;
+    if (IsAttached()) GetWorld().OnHookUnused(aHook);
+}
+
 bool Behaviour::IsActiveAndEnabled() const { return _enabled && GetGameObject().ActiveInHierarchy(); }
 
 RoutineId Behaviour::StartRoutine(Routine aRoutine) {

@@ -54,13 +54,17 @@ public:
 private:
     friend class World;
     // A hook left as the base's no-op tells the world to skip this behaviour in that pass.
-    void MarkHookUnused(unsigned aHook) { _unusedHooks |= aHook; }
+    void MarkHookUnused(unsigned aHook);
+    // Whether the passes call this behaviour: OnEnable ran and OnDisable has not, it started, and
+    // it was not destroyed. Kept in one flag so a pass tests one byte per behaviour.
+    void RefreshRuns() { _runs = _enableCalled && _started && !_removed; }
 
     bool _enabled = true;
     bool _removed = false;       // destroyed: dropped from the world's lists before it is freed
     bool _started = false;
     bool _startQueued = false;
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool _runs = false;
     unsigned _unusedHooks = 0;
     long long _sequence = 0;     // creation order, for stable pass order
     int _order = 0;              // execution order, read once at creation

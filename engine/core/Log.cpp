@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -27,6 +29,13 @@ struct SinkSlot {
     bool removed = false;
 };
 
+// A terminal colour escape, kept without a heap string: "\x1b[38;2;255;255;255m" at most.
+struct ColourEscapeText {
+    char text[24] = {};
+    std::size_t size = 0;
+    std::string_view View() const { return {text, size}; }
+};
+
 struct LogState {
     // Recursive, so that a sink may add or remove sinks, or log, while the entry is dispatched.
     std::recursive_mutex mutex;
@@ -35,6 +44,12 @@ struct LogState {
     bool consoleEnabled = true;
     int fileDescriptor = -1;
     Log::ContextFormatterFunction contextFormatter = nullptr;
+    // Reused from entry to entry, so that writing one allocates nothing once they have grown.
+    std::string line;
+    std::vector<ColourEscapeText> colours;
+    // One copy of the sink list per nesting level of Write (a sink may log).
+    std::vector<std::vector<std::shared_ptr<SinkSlot>>> sinkCopies;
+    std::size_t dispatchDepth = 0;
 };
 
 LogState& State() {
@@ -56,7 +71,7 @@ int HexDigit(char aChar) {
 }
 
 // "#rrggbb" as a 24-bit foreground colour escape; nothing for any other value.
-std::optional<std::string> ColourEscape(std::string_view aValue) {
+std::optional<ColourEscapeText> ColourEscape(std::string_view aValue) {
     if (aValue.size() != 7 || aValue[0] != '#') return std::nullopt;
     int channels[3];
     for (int channel = 0; channel < 3; ++channel) {
@@ -65,16 +80,23 @@ std::optional<std::string> ColourEscape(std::string_view aValue) {
         if (high < 0 || low < 0) return std::nullopt;
         channels[channel] = high * 16 + low;
     }
-    return fmt::format("\x1b[38;2;{};{};{}m", channels[0], channels[1], channels[2]);
+    ColourEscapeText escape;
+    escape.size = fmt::format_to_n(escape.text, sizeof escape.text, "\x1b[38;2;{};{};{}m", channels[0], channels[1],
+                                   channels[2])
+                      .size;
+    return escape;
 }
 
 // Renders the rich-text tags of one text, either as ANSI escapes or by leaving them out.
 // Anything between '<' and '>' that is not one of the tags stays as written.
 class RichTextRenderer {
 public:
-    RichTextRenderer(std::string& aOut, bool aColour) : _out(aOut), _colour(aColour) {}
+    // aColours holds the open colour tags' escapes while a text renders; its storage is reused.
+    RichTextRenderer(std::string& aOut, bool aColour, std::vector<ColourEscapeText>& aColours)
+        : _out(aOut), _colour(aColour), _colours(aColours) {}
 
     void Render(std::string_view aText) {
+        _colours.clear();
         std::size_t index = 0;
         while (index < aText.size()) {
             if (aText[index] == '<') {
@@ -103,20 +125,26 @@ private:
         }
         if (aTag.starts_with("color=")) {
             // A value we cannot show keeps the current colour, so its closing tag still pairs up.
-            const std::optional<std::string> escape = ColourEscape(aTag.substr(6));
+            const std::optional<ColourEscapeText> escape = ColourEscape(aTag.substr(6));
             _colours.push_back(escape ? *escape : CurrentColour());
-            if (escape) Emit(*escape);
+            if (escape) Emit(escape->View());
             return true;
         }
         if (aTag == "/color") {
             if (!_colours.empty()) _colours.pop_back();
-            Emit(CurrentColour());
+            Emit(CurrentColour().View());
             return true;
         }
         return aTag.starts_with("size=") || aTag == "/size";  // the console has one text size
     }
 
-    std::string CurrentColour() const { return _colours.empty() ? std::string(kDefaultColour) : _colours.back(); }
+    ColourEscapeText CurrentColour() const {
+        if (!_colours.empty()) return _colours.back();
+        ColourEscapeText escape;
+        std::memcpy(escape.text, kDefaultColour.data(), kDefaultColour.size());
+        escape.size = kDefaultColour.size();
+        return escape;
+    }
 
     void Emit(std::string_view aEscape) {
         if (_colour) _out += aEscape;
@@ -125,20 +153,25 @@ private:
     std::string& _out;
     bool _colour;
     int _boldDepth = 0;
-    std::vector<std::string> _colours;  // escapes of the open colour tags, innermost last
+    std::vector<ColourEscapeText>& _colours;  // escapes of the open colour tags, innermost last
 };
 
-std::string PlainText(std::string_view aText) {
-    std::string out;
-    out.reserve(aText.size());
-    RichTextRenderer(out, false).Render(aText);
-    return out;
+void AppendContextSuffix(const LogEntry& aEntry, std::string& aOut) {
+    const Log::ContextFormatterFunction formatter = State().contextFormatter;
+    if (aEntry.context == nullptr || formatter == nullptr) return;
+    aOut += " [";
+    formatter(aEntry.context, aOut);
+    aOut += ']';
 }
 
-std::string ContextSuffix(const LogEntry& aEntry) {
-    const Log::ContextFormatterFunction formatter = State().contextFormatter;
-    if (aEntry.context == nullptr || formatter == nullptr) return {};
-    return " [" + formatter(aEntry.context) + "]";
+void AppendConsoleLine(const LogEntry& aEntry, bool aColour, std::string& aOut) {
+    switch (aEntry.severity) {
+    case LogSeverity::Info: aOut += "info: "; break;
+    case LogSeverity::Warning: aOut += aColour ? "\x1b[1;33mwarning:\x1b[0m " : "warning: "; break;
+    case LogSeverity::Error: aOut += aColour ? "\x1b[1;31merror:\x1b[0m " : "error: "; break;
+    }
+    RichTextRenderer(aOut, aColour, State().colours).Render(aEntry.text);
+    AppendContextSuffix(aEntry, aOut);
 }
 
 bool IsColourTerminal(std::FILE* aStream) {
@@ -150,12 +183,15 @@ bool IsColourTerminal(std::FILE* aStream) {
 
 void WriteToConsole(const LogEntry& aEntry) {
     std::FILE* stream = aEntry.severity == LogSeverity::Info ? stdout : stderr;
-    const std::string line = Log::ConsoleLine(aEntry, IsColourTerminal(stream)) + "\n";
+    std::string& line = State().line;
+    line.clear();
+    AppendConsoleLine(aEntry, IsColourTerminal(stream), line);
+    line += '\n';
     std::fwrite(line.data(), 1, line.size(), stream);
     std::fflush(stream);  // keeps stdout and stderr lines in the order they were written
 }
 
-std::string Timestamp() {
+void AppendTimestamp(std::string& aOut) {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const auto milliseconds =
@@ -163,8 +199,10 @@ std::string Timestamp() {
     std::tm local{};
     ::localtime_r(&seconds, &local);
     char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    return fmt::format("{}.{:03}", text, milliseconds);
+    std::size_t size = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    size += static_cast<std::size_t>(
+        fmt::format_to_n(text + size, sizeof text - size, ".{:03}", static_cast<int>(milliseconds)).size);
+    aOut.append(text, std::min(size, sizeof text));
 }
 
 std::string_view LevelName(LogSeverity aSeverity) {
@@ -178,8 +216,16 @@ std::string_view LevelName(LogSeverity aSeverity) {
 
 // One write call per line and no buffer of our own: a crash right after keeps the line.
 void WriteToFile(int aFileDescriptor, const LogEntry& aEntry) {
-    const std::string line = fmt::format("{} {} {}{}\n", Timestamp(), LevelName(aEntry.severity),
-                                         PlainText(aEntry.text), ContextSuffix(aEntry));
+    LogState& state = State();
+    std::string& line = state.line;
+    line.clear();
+    AppendTimestamp(line);
+    line += ' ';
+    line += LevelName(aEntry.severity);
+    line += ' ';
+    RichTextRenderer(line, false, state.colours).Render(aEntry.text);
+    AppendContextSuffix(aEntry, line);
+    line += '\n';
     std::size_t written = 0;
     while (written < line.size()) {
         const ssize_t result = ::write(aFileDescriptor, line.data() + written, line.size() - written);
@@ -209,8 +255,22 @@ void Log::Write(LogSeverity aSeverity, std::string_view aText, const Object* aCo
     if (state.fileDescriptor >= 0) WriteToFile(state.fileDescriptor, entry);
     // A copy, because a sink may add or remove sinks: the ones added now hear the next entry,
     // the ones removed now that have not run yet are skipped, and the running one stays alive.
-    const std::vector<std::shared_ptr<SinkSlot>> sinks = state.sinks;
-    for (const std::shared_ptr<SinkSlot>& slot : sinks) {
+    // The copy is kept per nesting level of Write (a sink may log), so a steady log reuses its storage.
+    if (state.sinks.empty()) return;
+    const std::size_t level = state.dispatchDepth++;
+    if (state.sinkCopies.size() <= level) state.sinkCopies.resize(level + 1);
+    state.sinkCopies[level] = state.sinks;
+    struct LevelScope {
+        LogState& state;
+        std::size_t level;
+        ~LevelScope() {
+            state.sinkCopies[level].clear();
+            --state.dispatchDepth;
+        }
+    } levelScope{state, level};
+    // Reached through its level each time: a nested Write may grow the list of copies.
+    for (std::size_t i = 0; i < state.sinkCopies[level].size(); ++i) {
+        const std::shared_ptr<SinkSlot> slot = state.sinkCopies[level][i];
         if (!slot->removed) slot->sink(entry);
     }
 }
@@ -286,13 +346,7 @@ Log::ContextFormatterFunction Log::ContextFormatter() {
 std::string Log::ConsoleLine(const LogEntry& aEntry, bool aColour) {
     std::lock_guard lock(State().mutex);
     std::string line;
-    switch (aEntry.severity) {
-    case LogSeverity::Info: line = "info: "; break;
-    case LogSeverity::Warning: line = aColour ? "\x1b[1;33mwarning:\x1b[0m " : "warning: "; break;
-    case LogSeverity::Error: line = aColour ? "\x1b[1;31merror:\x1b[0m " : "error: "; break;
-    }
-    RichTextRenderer(line, aColour).Render(aEntry.text);
-    line += ContextSuffix(aEntry);
+    AppendConsoleLine(aEntry, aColour, line);
     return line;
 }
 

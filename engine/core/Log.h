@@ -38,9 +38,9 @@ public:
     // Asks an attached debugger to pause; returns at once when none is attached.
     static void DebugBreak();
 
-    // Turns a context object into the text appended to its entry ("name (Type)"). The core sets it,
-    // so the log needs nothing from Object; without one, context is left out.
-    using ContextFormatterFunction = std::string (*)(const Object*);
+    // Appends a context object's text ("name (Type)") to an entry's line. The core sets it, so
+    // the log needs nothing from Object; without one, context is left out.
+    using ContextFormatterFunction = void (*)(const Object*, std::string&);
     static void SetContextFormatter(ContextFormatterFunction aFormatter);
     static ContextFormatterFunction ContextFormatter();
 

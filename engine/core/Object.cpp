@@ -3,7 +3,9 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 
@@ -15,9 +17,11 @@ int NextInstanceId() {
     return ++next;
 }
 
-std::string ContextText(const Object* aObject) { return aObject ? aObject->ToString() : std::string(); }
+void AppendContext(const Object* aObject, std::string& aOut) {
+    if (aObject) aObject->AppendTo(aOut);
+}
 
-[[maybe_unused]] const bool kFormatterSet = (Log::SetContextFormatter(&ContextText), true);
+[[maybe_unused]] const bool kFormatterSet = (Log::SetContextFormatter(&AppendContext), true);
 } // namespace
 
 Object::Object() : _instanceId(NextInstanceId()), _life(std::make_shared<char>(0)) {}
@@ -40,8 +44,26 @@ std::string UnqualifiedTypeName(const std::type_info& aType) {
     return name.substr(cut);
 }
 
-std::string Object::TypeName() const { return UnqualifiedTypeName(typeid(*this)); }
+const std::string& CachedTypeName(const std::type_info& aType) {
+    static std::unordered_map<std::type_index, std::string> names;
+    auto it = names.find(std::type_index(aType));
+    if (it == names.end()) it = names.emplace(std::type_index(aType), UnqualifiedTypeName(aType)).first;
+    return it->second;
+}
 
-std::string Object::ToString() const { return _name + " (" + TypeName() + ")"; }
+const std::string& Object::TypeName() const { return CachedTypeName(typeid(*this)); }
+
+std::string Object::ToString() const {
+    std::string text;
+    AppendTo(text);
+    return text;
+}
+
+void Object::AppendTo(std::string& aOut) const {
+    aOut += _name;
+    aOut += " (";
+    aOut += TypeName();
+    aOut += ')';
+}
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 namespace Engine {
 
@@ -19,10 +20,11 @@ public:
     // True once destruction was requested (the object still exists until the end of the frame).
     bool IsDestroyRequested() const { return _destroyRequested; }
 
-    // The type's name without namespaces, such as "Transform".
-    std::string TypeName() const;
-    // "name (Type)", the text form used in logs.
+    // The type's name without namespaces, such as "Transform"; worked out once per type.
+    const std::string& TypeName() const;
+    // "name (Type)", the text form used in logs; AppendTo adds it to aOut without a new string.
     std::string ToString() const;
+    void AppendTo(std::string& aOut) const;
 
     // Weak handles watch this token; it dies with the object.
     std::weak_ptr<void> LifeToken() const { return _life; }
@@ -40,5 +42,7 @@ private:
 
 // Unqualified, demangled name of a type.
 std::string UnqualifiedTypeName(const std::type_info& aType);
+// The same, kept from the first call for each type (main thread, as the objects are).
+const std::string& CachedTypeName(const std::type_info& aType);
 
 } // namespace Engine

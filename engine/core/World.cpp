@@ -193,6 +193,7 @@ void World::AwakeObject(GameObject& aObject) {
 void World::EnableBehaviour(Behaviour& aBehaviour) {
     if (aBehaviour._enableCalled) return;
     aBehaviour._enableCalled = true;
+    aBehaviour.RefreshRuns();
     aBehaviour.OnEnable();
     if (!aBehaviour._started && !aBehaviour._startQueued) {
         aBehaviour._startQueued = true;
@@ -203,6 +204,7 @@ void World::EnableBehaviour(Behaviour& aBehaviour) {
 void World::DisableBehaviour(Behaviour& aBehaviour) {
     if (!aBehaviour._enableCalled) return;
     aBehaviour._enableCalled = false;
+    aBehaviour.RefreshRuns();
     aBehaviour.OnDisable();
 }
 
@@ -255,15 +257,14 @@ void World::MergePendingBehaviours() {
 
 void World::RunPendingStarts() {
     if (_startQueue.empty()) return;
+    // The two lists trade places and keep their storage, so behaviours waiting to be enabled cost
+    // no allocation per frame. Creation sequences are unique, so an in-place sort gives the stable order.
     std::vector<ObjectRef<Behaviour>>& batch = _startBatch;
     batch.swap(_startQueue);
-    const auto startsFirst = [](const ObjectRef<Behaviour>& a, const ObjectRef<Behaviour>& b) {
+    std::sort(batch.begin(), batch.end(), [](const ObjectRef<Behaviour>& a, const ObjectRef<Behaviour>& b) {
         if (!a.Get() || !b.Get()) return a.Get() != nullptr && b.Get() == nullptr;
         return RunsBefore(a.Get(), b.Get());
-    };
-    // Behaviours waiting to be enabled stay queued in order, so most frames need no sort (and the
-    // sort's scratch buffer) at all.
-    if (!std::is_sorted(batch.begin(), batch.end(), startsFirst)) std::stable_sort(batch.begin(), batch.end(), startsFirst);
+    });
     for (auto& ref : batch) {
         Behaviour* b = ref.Get();
         if (!b || b->_started || b->_removed) continue;
@@ -272,6 +273,7 @@ void World::RunPendingStarts() {
             continue;
         }
         b->_started = true;
+        b->RefreshRuns();
         b->_startQueued = false;
         b->OnStart();
     }
@@ -284,17 +286,19 @@ void World::RunPass(Pass aPass, unsigned aHook, Hook aCall) {
     std::vector<Behaviour*>& list = _passes[aPass];
     // Behaviours created during the pass wait in the pending list, so indices stay valid.
     const std::size_t count = list.size();
-    bool dropped = false;
+    Behaviour* const* items = list.data();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = list[i];
-        // Enabled-and-active is exactly "OnEnable ran and OnDisable has not".
-        if (!b->_enableCalled || !b->_started || b->_removed) continue;
-        aCall(*b);
-        dropped = dropped || !b->UsesHook(aHook);
+        Behaviour* b = items[i];
+        if (b->_runs) aCall(*b);
     }
     // A behaviour that left the hook as the base's no-op drops out of this pass for good.
-    if (dropped) std::erase_if(list, [aHook](Behaviour* b) { return !b->UsesHook(aHook); });
+    if (_unusedHooksSeen & aHook) {
+        _unusedHooksSeen &= ~aHook;
+        std::erase_if(list, [aHook](Behaviour* b) { return !b->UsesHook(aHook); });
+    }
 }
+
+void World::OnHookUnused(unsigned aHook) { _unusedHooksSeen |= aHook; }
 
 void World::Frame(double aRealDeltaSeconds) {
     MakeCurrent();
@@ -410,6 +414,7 @@ void World::CollectForDestroy(GameObject& aObject, std::vector<GameObject*>& aOu
 void World::ForgetBehaviour(Behaviour& aBehaviour) {
     _routines.Forget(aBehaviour);
     aBehaviour._removed = true;
+    aBehaviour.RefreshRuns();
 }
 
 void World::DestroyComponentNow(Component& aComponent) {

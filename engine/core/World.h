@@ -120,6 +120,8 @@ public:
     void OnComponentAdded(Component& aComponent);
     void OnBehaviourEnabledChanged(Behaviour& aBehaviour);
     void OnHierarchyActiveMaybeChanged(GameObject& aObject, bool aWasActive);
+    // A behaviour's hook turned out to be the base's no-op; its pass drops it after the walk.
+    void OnHookUnused(unsigned aHook);
 
 private:
     static bool RunsBefore(const Behaviour* a, const Behaviour* b);
@@ -159,8 +161,9 @@ private:
     // Per pass, the behaviours that implement its hook, in the same order.
     std::array<std::vector<Behaviour*>, kPassCount> _passes;
     std::vector<Behaviour*> _pendingBehaviours;         // created during a pass, merged before the next
+    unsigned _unusedHooksSeen = 0;                      // hooks some behaviour left unused since its pass ran
     std::vector<ObjectRef<Behaviour>> _startQueue;
-    std::vector<ObjectRef<Behaviour>> _startBatch;  // the queue being started; kept so a frame allocates nothing
+    std::vector<ObjectRef<Behaviour>> _startBatch;      // the queue being run; kept for its storage
     std::vector<ObjectRef<Object>> _destroyQueue;
     struct TimedDestroy {
         ObjectRef<Object> target;

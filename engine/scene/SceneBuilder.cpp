@@ -69,7 +69,19 @@ std::size_t CountObjects(const nlohmann::json& aEntry) {
 
 } // namespace
 
-SceneBuilder::SceneBuilder(World& aWorld, Scene& aScene, nlohmann::json aDocument, std::string aFileLabel)
+std::optional<SceneSurvey> SceneBuilder::Survey(const nlohmann::json& aDocument) {
+    if (!aDocument.is_object()) return std::nullopt;
+    auto objects = aDocument.find("objects");
+    if (objects == aDocument.end() || !objects->is_array()) return std::nullopt;
+    SceneSurvey survey;
+    survey.depth = NestingDepth(*objects);
+    if (survey.depth <= kMaxDepth)
+        for (const auto& entry : *objects) survey.totalObjects += CountObjects(entry);
+    return survey;
+}
+
+SceneBuilder::SceneBuilder(World& aWorld, Scene& aScene, nlohmann::json aDocument, std::string aFileLabel,
+                           std::optional<SceneSurvey> aSurvey)
     : _world(aWorld), _scene(aScene), _document(std::move(aDocument)), _reader(std::move(aFileLabel)) {
     _reader.SetResources(_world.GetModule<Resources>());
     if (!_document.is_object()) {
@@ -83,13 +95,14 @@ SceneBuilder::SceneBuilder(World& aWorld, Scene& aScene, nlohmann::json aDocumen
         _reader.ErrorAt("", "objects", "expected an array of objects");
         return;
     }
-    if (NestingDepth(*objects) > kMaxDepth) {
+    const SceneSurvey survey = aSurvey ? *aSurvey : *Survey(_document);
+    if (survey.depth > kMaxDepth) {
         _reader.ErrorAt("", "objects", "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
         return;
     }
     _entries = &*objects;
     _entryCount = objects->size();
-    for (const auto& entry : *objects) _totalObjects += CountObjects(entry);
+    _totalObjects = survey.totalObjects;
 }
 
 SceneBuilder::~SceneBuilder() {
@@ -108,6 +121,11 @@ bool SceneBuilder::Step(std::size_t aObjectBudget) {
         _builtObjects += CountObjects(entry);
     } while (!Built() && _builtObjects - sliceStart < aObjectBudget);
     return Built();
+}
+
+nlohmann::json SceneBuilder::ReleaseDocument() {
+    _entries = nullptr;
+    return std::move(_document);
 }
 
 std::vector<std::string> SceneBuilder::Finish() {

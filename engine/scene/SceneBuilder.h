@@ -3,6 +3,7 @@
 // a large scene over several frames. Objects stay dormant (no hooks) until the scene activates.
 // A document with any error builds nothing: everything made so far is removed again.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,21 @@ class GameObject;
 class Scene;
 class World;
 
+// What building needs to know of a document's whole tree first: the deepest nesting of its objects
+// and how many there are. Worked out by SceneBuilder::Survey, which a loader may run on its worker
+// thread beside the parse, so the main thread does not walk a large scene twice.
+struct SceneSurvey {
+    std::size_t depth = 0;
+    std::size_t totalObjects = 0;  // left 0 when the nesting is too deep to count
+};
+
 class SceneBuilder {
 public:
-    SceneBuilder(World& aWorld, Scene& aScene, nlohmann::json aDocument, std::string aFileLabel);
+    // aSurvey, when given, must be Survey(aDocument); without it the builder works it out.
+    SceneBuilder(World& aWorld, Scene& aScene, nlohmann::json aDocument, std::string aFileLabel,
+                 std::optional<SceneSurvey> aSurvey = std::nullopt);
+    // Nothing for a document without an "objects" array (the builder reports that itself).
+    static std::optional<SceneSurvey> Survey(const nlohmann::json& aDocument);
     ~SceneBuilder();
     SceneBuilder(const SceneBuilder&) = delete;
     SceneBuilder& operator=(const SceneBuilder&) = delete;
@@ -36,6 +49,9 @@ public:
     // own check of its values (see FieldProblem). On any error everything is
     // removed; the errors are returned as "file: object/path: field: what is wrong".
     std::vector<std::string> Finish();
+    // Hands over the parsed document after a successful Finish, so its owner chooses where the
+    // cost of freeing it falls.
+    nlohmann::json ReleaseDocument();
     // The built root objects, valid after a successful Finish.
     std::vector<GameObject*> Roots() const;
     // Removes everything built (a cancelled or failed load).

@@ -126,6 +126,9 @@ std::size_t SceneManager::ObjectBudget() const {
 }
 
 void SceneManager::OnSceneWork() {
+    std::erase_if(_disposals, [](const std::future<void>& aDisposal) {
+        return aDisposal.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
     // One operation at a time, in the order they were asked for.
     while (!_queue.empty()) {
         std::shared_ptr<AsyncOperation> op = _queue.front();
@@ -169,6 +172,7 @@ void SceneManager::AdvanceLoad(AsyncOperation& aOperation) {
             aOperation._parsing = std::async(std::launch::async, [path] {
                 AsyncOperation::Parsed parsed;
                 parsed.errors = SceneFile::ReadJson(path, parsed.document);
+                if (parsed.errors.empty()) parsed.survey = SceneBuilder::Survey(parsed.document);
                 return parsed;
             });
             aOperation._stage = Stage::Reading;
@@ -181,7 +185,7 @@ void SceneManager::AdvanceLoad(AsyncOperation& aOperation) {
             if (!parsed.errors.empty()) return Fail(aOperation, std::move(parsed.errors));
             aOperation._scene = &_world.CreateScene(aOperation._sceneName, false);
             aOperation._builder = std::make_unique<SceneBuilder>(_world, *aOperation._scene, std::move(parsed.document),
-                                                                 aOperation._file.string());
+                                                                 aOperation._file.string(), parsed.survey);
             aOperation._stage = Stage::Building;
             aOperation._progress = 0.1f;
             return;
@@ -191,8 +195,16 @@ void SceneManager::AdvanceLoad(AsyncOperation& aOperation) {
             bool built = builder.Step(ObjectBudget());
             float share = builder.TotalObjects() ? float(builder.BuiltObjects()) / float(builder.TotalObjects()) : 1.0f;
             aOperation._progress = std::min(0.1f + 0.8f * share, 0.89f);
-            if (!built) return;
+            // The last slice's frame is spent on building; references and checks get the next one.
+            if (built) aOperation._stage = Stage::Finishing;
+            return;
+        }
+        case Stage::Finishing: {
+            SceneBuilder& builder = *aOperation._builder;
             if (std::vector<std::string> errors = builder.Finish(); !errors.empty()) return Fail(aOperation, std::move(errors));
+            _disposals.push_back(std::async(std::launch::async, [document = builder.ReleaseDocument()]() mutable {
+                document = nullptr;
+            }));
             aOperation._stage = Stage::Holding;
             aOperation._progress = 0.9f;
             return;

@@ -15,11 +15,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/WorldModule.h"
+#include "engine/scene/SceneBuilder.h"
 
 namespace Engine {
 
 class Scene;
-class SceneBuilder;
 class World;
 
 // How much of a scene's work a frame takes on: higher gives faster loads and longer frames.
@@ -40,10 +40,11 @@ public:
 private:
     friend class SceneManager;
     enum class Kind { Load, Unload };
-    enum class Stage { Queued, Reading, Building, Holding, Destroying, Finished };
+    enum class Stage { Queued, Reading, Building, Finishing, Holding, Destroying, Finished };
     struct Parsed {
         nlohmann::json document;
         std::vector<std::string> errors;
+        std::optional<SceneSurvey> survey;  // worked out beside the parse
     };
 
     Kind _kind = Kind::Load;
@@ -110,6 +111,8 @@ private:
     ThreadPriority _priority = ThreadPriority::BelowNormal;
     bool _reproducible = true;
     std::vector<std::shared_ptr<AsyncOperation>> _queue;
+    // Parsed documents of finished loads, freed on a worker so no frame pays for it; joined at the end.
+    std::vector<std::future<void>> _disposals;
 };
 
 } // namespace Engine

@@ -5,7 +5,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -16,6 +19,7 @@
 #include <stb_truetype.h>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/AtomicFile.h"
 
 namespace Engine {
 namespace {
@@ -81,7 +85,64 @@ char32_t NextCodepoint(std::string_view aText, std::size_t& aIndex) {
     return codepoint;
 }
 
+// The bake cache: a file per font file and bake settings, checked whole before it is used.
+constexpr std::string_view kCacheMagic = "VQFONTC1";
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
+
+std::uint64_t Fnv1a(std::span<const unsigned char> aBytes, std::uint64_t aHash = kFnvOffset) {
+    for (unsigned char byte : aBytes) aHash = (aHash ^ byte) * 1099511628211ull;
+    return aHash;
+}
+
+template <class T>
+std::span<const unsigned char> BytesOf(const T& aValue) {
+    return {reinterpret_cast<const unsigned char*>(&aValue), sizeof(T)};
+}
+
+// The font file's bytes and every setting that shapes the bake: a change to either names another file.
+std::uint64_t BakeKey(const std::vector<unsigned char>& aFontData) {
+    std::uint64_t key = Fnv1a(aFontData);
+    key = Fnv1a(BytesOf(kBakeSize), key);
+    key = Fnv1a(BytesOf(kSpread), key);
+    key = Fnv1a(BytesOf(kEdgeValue), key);
+    key = Fnv1a(BytesOf(kPageWidth), key);
+    key = Fnv1a(BytesOf(kGap), key);
+    for (const CodepointRange& range : kBakedRanges) key = Fnv1a(BytesOf(range), key);
+    return key;
+}
+
+// Writes and reads the cache's fields in one order; a reader that runs short fails.
+class CacheWriter {
+public:
+    template <class T>
+    void Put(const T& aValue) {
+        _bytes.append(reinterpret_cast<const char*>(&aValue), sizeof(T));
+    }
+    std::string& Bytes() { return _bytes; }
+
+private:
+    std::string _bytes;
+};
+
+class CacheReader {
+public:
+    explicit CacheReader(std::string_view aBytes) : _bytes(aBytes) {}
+    template <class T>
+    bool Get(T& aValue) {
+        if (_bytes.size() - _at < sizeof(T)) return false;
+        std::memcpy(&aValue, _bytes.data() + _at, sizeof(T));
+        _at += sizeof(T);
+        return true;
+    }
+    std::size_t Left() const { return _bytes.size() - _at; }
+
+private:
+    std::string_view _bytes;
+    std::size_t _at = 0;
+};
+
 struct Glyph {
+    char32_t codepoint = 0;
     int index = 0;           // in the font file
     float advance = 0.0f;    // bake pixels
     Rect box;                // bake pixels from the pen on the baseline, y up; empty: nothing to draw
@@ -112,6 +173,11 @@ struct Font::Impl {
     }
 
     bool Bake();
+    // The baked state as cache bytes (key first, checksum last), and back: false, with nothing
+    // kept, for a file of another key, a damaged one or one cut short.
+    std::string CacheBytes(std::uint64_t aKey) const;
+    bool RestoreFromCache(std::string_view aBytes, std::uint64_t aKey);
+    void IndexGlyphs();
 
     // Text drops a character without a glyph; each one is reported the first time only.
     void ReportMissing(char32_t aCodepoint, std::string_view aCharacter) const {
@@ -128,7 +194,6 @@ bool Font::Impl::Bake() {
     if (ascentUnits - descentUnits <= 0) return false;
     scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
     ascent = static_cast<float>(ascentUnits) * scale;
-    ascii.fill(-1);
 
     struct Bitmap {
         unsigned char* pixels;
@@ -141,6 +206,7 @@ bool Font::Impl::Bake() {
             int index = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
             if (index == 0) continue;
             Glyph glyph;
+            glyph.codepoint = codepoint;
             glyph.index = index;
             int advance = 0, bearing = 0;
             stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
@@ -165,12 +231,10 @@ bool Font::Impl::Bake() {
                                 static_cast<float>(bitmap.width), static_cast<float>(bitmap.height));
                 bitmaps.push_back(bitmap);
             }
-            auto slot = static_cast<std::int32_t>(glyphs.size());
-            if (codepoint < ascii.size()) ascii[codepoint] = slot;
-            else others.emplace(codepoint, slot);
             glyphs.push_back(glyph);
         }
     }
+    IndexGlyphs();
     pageHeight = (penY + shelfHeight + kGap + 3) / 4 * 4;
     pixels.assign(static_cast<std::size_t>(kPageWidth) * pageHeight, Color32{255, 255, 255, 0});
     for (const Bitmap& bitmap : bitmaps) {
@@ -186,6 +250,82 @@ bool Font::Impl::Bake() {
     return true;
 }
 
+void Font::Impl::IndexGlyphs() {
+    ascii.fill(-1);
+    others.clear();
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        auto slot = static_cast<std::int32_t>(i);
+        char32_t codepoint = glyphs[i].codepoint;
+        if (codepoint < ascii.size()) ascii[codepoint] = slot;
+        else others.emplace(codepoint, slot);
+    }
+}
+
+std::string Font::Impl::CacheBytes(std::uint64_t aKey) const {
+    CacheWriter out;
+    out.Bytes().append(kCacheMagic);
+    out.Put(aKey);
+    out.Put(scale);
+    out.Put(ascent);
+    out.Put(static_cast<std::int32_t>(pageHeight));
+    out.Put(static_cast<std::uint32_t>(glyphs.size()));
+    for (const Glyph& glyph : glyphs) {
+        out.Put(static_cast<std::uint32_t>(glyph.codepoint));
+        out.Put(static_cast<std::int32_t>(glyph.index));
+        out.Put(glyph.advance);
+        for (float value : {glyph.box.x, glyph.box.y, glyph.box.width, glyph.box.height, glyph.uv.x, glyph.uv.y,
+                            glyph.uv.width, glyph.uv.height})
+            out.Put(value);
+    }
+    for (const Color32& pixel : pixels) out.Put(pixel.a);
+    out.Put(Fnv1a({reinterpret_cast<const unsigned char*>(out.Bytes().data()), out.Bytes().size()}));
+    return std::move(out.Bytes());
+}
+
+bool Font::Impl::RestoreFromCache(std::string_view aBytes, std::uint64_t aKey) {
+    constexpr std::size_t kChecksumSize = sizeof(std::uint64_t);
+    if (aBytes.size() < kCacheMagic.size() + kChecksumSize || !aBytes.starts_with(kCacheMagic)) return false;
+    std::string_view body = aBytes.substr(0, aBytes.size() - kChecksumSize);
+    std::uint64_t checksum = 0;
+    std::memcpy(&checksum, aBytes.data() + body.size(), kChecksumSize);
+    if (checksum != Fnv1a({reinterpret_cast<const unsigned char*>(body.data()), body.size()})) return false;
+
+    CacheReader in(body.substr(kCacheMagic.size()));
+    std::uint64_t key = 0;
+    float cachedScale = 0.0f, cachedAscent = 0.0f;
+    std::int32_t cachedPageHeight = 0;
+    std::uint32_t glyphCount = 0;
+    if (!in.Get(key) || key != aKey || !in.Get(cachedScale) || !in.Get(cachedAscent) || !in.Get(cachedPageHeight) ||
+        !in.Get(glyphCount) || cachedPageHeight <= 0 || cachedPageHeight > (1 << 16))
+        return false;
+    constexpr std::size_t kGlyphBytes = 3 * 4 + 8 * sizeof(float);
+    const std::size_t pixelCount = static_cast<std::size_t>(kPageWidth) * static_cast<std::size_t>(cachedPageHeight);
+    if (in.Left() != static_cast<std::size_t>(glyphCount) * kGlyphBytes + pixelCount) return false;
+    std::vector<Glyph> cachedGlyphs(glyphCount);
+    for (Glyph& glyph : cachedGlyphs) {
+        std::uint32_t codepoint = 0;
+        std::int32_t index = 0;
+        in.Get(codepoint);
+        in.Get(index);
+        in.Get(glyph.advance);
+        for (float* value : {&glyph.box.x, &glyph.box.y, &glyph.box.width, &glyph.box.height, &glyph.uv.x, &glyph.uv.y,
+                             &glyph.uv.width, &glyph.uv.height})
+            in.Get(*value);
+        glyph.codepoint = codepoint;
+        glyph.index = index;
+    }
+    std::vector<Color32> cachedPixels(pixelCount, Color32{255, 255, 255, 0});
+    for (Color32& pixel : cachedPixels) in.Get(pixel.a);
+
+    scale = cachedScale;
+    ascent = cachedAscent;
+    pageHeight = cachedPageHeight;
+    glyphs = std::move(cachedGlyphs);
+    pixels = std::move(cachedPixels);
+    IndexGlyphs();
+    return true;
+}
+
 Font::Font() : _impl(std::make_unique<Impl>()) {}
 
 Font::~Font() = default;
@@ -195,16 +335,23 @@ std::string Font::DefaultPath() {
     return setting != nullptr && *setting != '\0' ? setting : kDefaultPath;
 }
 
-std::unique_ptr<Font> Font::LoadDefault() { return Load(DefaultPath()); }
+std::unique_ptr<Font> Font::LoadDefault(const std::filesystem::path& aCacheFolder) {
+    return Load(DefaultPath(), aCacheFolder);
+}
 
 std::string Font::BoldPath() {
     const char* setting = std::getenv("VELQOR_BOLD_FONT");
     return setting != nullptr && *setting != '\0' ? setting : kBoldPath;
 }
 
-std::unique_ptr<Font> Font::LoadBold() { return Load(BoldPath()); }
+std::unique_ptr<Font> Font::LoadBold(const std::filesystem::path& aCacheFolder) { return Load(BoldPath(), aCacheFolder); }
 
-std::unique_ptr<Font> Font::Load(const std::string& aPath) {
+std::filesystem::path Font::CachePath(const std::filesystem::path& aCacheFolder, const std::string& aPath) {
+    std::uint64_t pathHash = Fnv1a({reinterpret_cast<const unsigned char*>(aPath.data()), aPath.size()});
+    return aCacheFolder / fmt::format("font-{:016x}.bake", pathHash);
+}
+
+std::unique_ptr<Font> Font::Load(const std::string& aPath, const std::filesystem::path& aCacheFolder) {
     auto fail = [&](std::string_view aReason) {
         Log::Error(fmt::format("Font '{}' could not be loaded: {}", aPath, aReason));
         return nullptr;
@@ -220,7 +367,21 @@ std::unique_ptr<Font> Font::Load(const std::string& aPath) {
     if (!in.read(reinterpret_cast<char*>(impl.data.data()), size)) return fail("the file could not be read whole");
     int offset = stbtt_GetFontOffsetForIndex(impl.data.data(), 0);
     if (offset < 0 || stbtt_InitFont(&impl.info, impl.data.data(), offset) == 0) return fail("not a TrueType font");
+    if (aCacheFolder.empty()) {
+        if (!impl.Bake()) return fail("the font has no usable vertical metrics");
+        return font;
+    }
+    const std::uint64_t key = BakeKey(impl.data);
+    const std::filesystem::path cachePath = CachePath(aCacheFolder, aPath);
+    std::string cached;
+    if (std::ifstream cacheIn(cachePath, std::ios::binary); cacheIn)
+        cached.assign(std::istreambuf_iterator<char>(cacheIn), std::istreambuf_iterator<char>());
+    if (!cached.empty() && impl.RestoreFromCache(cached, key)) return font;
+    // No cache yet, or one of another font or bake, or a damaged one: bake and replace it.
     if (!impl.Bake()) return fail("the font has no usable vertical metrics");
+    std::string error;
+    if (!AtomicFile::Write(cachePath, impl.CacheBytes(key), error))
+        Log::Warning(fmt::format("Font '{}': the baked glyphs could not be cached: {}", aPath, error));
     return font;
 }
 

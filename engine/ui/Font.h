@@ -2,6 +2,7 @@
 // A TrueType font rasterised into a glyph atlas page, and text layout in UI units. The glyphs are
 // baked once, large, as distance fields: the widget renderer draws their edges sharp at any size.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,13 +46,18 @@ class Font {
 public:
     // The system's DejaVu Sans at its standard path, or the file named by the environment
     // variable VELQOR_FONT; null with an error (logged) naming the path when it cannot be read.
-    static std::unique_ptr<Font> LoadDefault();
-    static std::unique_ptr<Font> Load(const std::string& aPath);
+    // With a cache folder, the bake is kept there, keyed by the font file and the bake settings,
+    // and read back on later loads; a cache of another font or bake, or a damaged one, is baked
+    // again and replaced. A cache that cannot be written costs only a warning.
+    static std::unique_ptr<Font> LoadDefault(const std::filesystem::path& aCacheFolder = {});
+    static std::unique_ptr<Font> Load(const std::string& aPath, const std::filesystem::path& aCacheFolder = {});
+    // The cache file Load uses for the font at aPath.
+    static std::filesystem::path CachePath(const std::filesystem::path& aCacheFolder, const std::string& aPath);
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     // The file LoadDefault reads.
     static std::string DefaultPath();
     // The bold face of the same family, or the file named by VELQOR_BOLD_FONT.
-    static std::unique_ptr<Font> LoadBold();
+    static std::unique_ptr<Font> LoadBold(const std::filesystem::path& aCacheFolder = {});
     static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     static std::string BoldPath();
 

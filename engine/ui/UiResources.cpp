@@ -4,7 +4,8 @@
 
 namespace Engine {
 
-std::vector<std::string> UiResources::Load(const std::string& aAtlasDescriptionPath) {
+std::vector<std::string> UiResources::Load(const std::string& aAtlasDescriptionPath,
+                                          const std::filesystem::path& aCacheFolder) {
     std::vector<std::string> errors;
     if (!_atlas) {
         _atlas = SpriteAtlas::Build(aAtlasDescriptionPath, errors);
@@ -12,11 +13,11 @@ std::vector<std::string> UiResources::Load(const std::string& aAtlasDescriptionP
     }
     if (!_font) {
         // The font logs its own error, with the reason.
-        _font = Font::LoadDefault();
+        _font = Font::LoadDefault(aCacheFolder);
         if (!_font) errors.push_back("Font '" + Font::DefaultPath() + "' could not be loaded");
     }
     if (!_boldFont) {
-        _boldFont = Font::LoadBold();
+        _boldFont = Font::LoadBold(aCacheFolder);
         if (!_boldFont) errors.push_back("Font '" + Font::BoldPath() + "' could not be loaded");
     }
     return errors;

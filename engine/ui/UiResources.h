@@ -18,8 +18,10 @@ public:
     static constexpr const char* kAtlasResource = "UI/Atlas.json";
 
     // Loads the atlas description and the two fonts, each once: a part that loaded is kept
-    // by later calls, a part that failed is tried again. Errors are returned and logged.
-    std::vector<std::string> Load(const std::string& aAtlasDescriptionPath);
+    // by later calls, a part that failed is tried again. Errors are returned and logged. The
+    // fonts' bakes are cached in aCacheFolder when one is given.
+    std::vector<std::string> Load(const std::string& aAtlasDescriptionPath,
+                                  const std::filesystem::path& aCacheFolder = {});
 
     const SpriteAtlas* Atlas() const { return _atlas.get(); }
     const Font* DefaultFont() const { return _font.get(); }

@@ -58,7 +58,7 @@ private:
     static void AppendCString(const void* aText, std::string& aBuffer) { aBuffer.append(static_cast<const char*>(aText)); }
 
     static void AppendObject(const void* aObject, std::string& aBuffer) {
-        aBuffer.append(static_cast<const Engine::Object*>(aObject)->ToString());
+        static_cast<const Engine::Object*>(aObject)->AppendTo(aBuffer);
     }
 
     template <typename T>

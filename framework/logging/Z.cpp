@@ -47,68 +47,6 @@ private:
 
 } // namespace
 
-void Z::Log(LogText aMessage, LogText aSender, const Engine::Object* aContext, std::string_view aHexColor) {
-    Emit(-1, false, LogKind::Normal, aSender, aMessage, false, aHexColor, false, aContext);
-}
-
-void Z::LogForce(LogText aMessage, LogText aSender, const Engine::Object* aContext, std::string_view aHexColor) {
-    Emit(-1, false, LogKind::Normal, aSender, aMessage, false, aHexColor, true, aContext);
-}
-
-void Z::Verbose(LogText aMessage, LogText aSender, const Engine::Object* aContext) {
-    Emit(-1, false, LogKind::Normal, aSender, aMessage, true, {}, false, aContext);
-}
-
-void Z::Warning(LogText aMessage, LogText aSender, const Engine::Object* aContext) {
-    Emit(-1, false, LogKind::Warning, aSender, aMessage, false, {}, false, aContext);
-}
-
-void Z::Error(LogText aMessage, LogText aSender, const Engine::Object* aContext) {
-    Emit(-1, false, LogKind::Error, aSender, aMessage, false, {}, false, aContext);
-}
-
-void Z::Editor::Log(LogText aMessage, LogText aSender, const Engine::Object* aContext, std::string_view aHexColor) {
-    Emit(-1, true, LogKind::Normal, aSender, aMessage, false, aHexColor, false, aContext);
-}
-
-void Z::Editor::LogForce(LogText aMessage, LogText aSender, const Engine::Object* aContext,
-                         std::string_view aHexColor) {
-    Emit(-1, true, LogKind::Normal, aSender, aMessage, false, aHexColor, true, aContext);
-}
-
-void Z::Editor::Verbose(LogText aMessage, LogText aSender, const Engine::Object* aContext,
-                        std::string_view aHexColor) {
-    Emit(-1, true, LogKind::Normal, aSender, aMessage, true, aHexColor, false, aContext);
-}
-
-void Z::Editor::Warning(LogText aMessage, LogText aSender, const Engine::Object* aContext) {
-    Emit(-1, true, LogKind::Warning, aSender, aMessage, false, {}, false, aContext);
-}
-
-void Z::Editor::Error(LogText aMessage, LogText aSender, const Engine::Object* aContext) {
-    Emit(-1, true, LogKind::Error, aSender, aMessage, false, {}, false, aContext);
-}
-
-void Z::Important::Log(LogText aMessage, LogText aSender, const Engine::Object* aContext,
-                       std::string_view aHexColor) {
-    Emit(1, false, LogKind::Normal, aSender, aMessage, false, aHexColor, false, aContext);
-}
-
-void Z::Important::LogForce(LogText aMessage, LogText aSender, const Engine::Object* aContext,
-                            std::string_view aHexColor) {
-    Emit(1, false, LogKind::Normal, aSender, aMessage, false, aHexColor, true, aContext);
-}
-
-void Z::Important::High(LogText aMessage, LogText aSender, const Engine::Object* aContext,
-                        std::string_view aHexColor) {
-    Emit(0, false, LogKind::Normal, aSender, aMessage, false, aHexColor, false, aContext);
-}
-
-void Z::Important::HighForce(LogText aMessage, LogText aSender, const Engine::Object* aContext,
-                             std::string_view aHexColor) {
-    Emit(0, false, LogKind::Normal, aSender, aMessage, false, aHexColor, true, aContext);
-}
-
 void Z::Assert(bool aCondition, LogText aMessage, LogText aSender, const Engine::Object* aContext, bool aBreak) {
     if (!aCondition || !enabled) return;
     std::string nested;
@@ -130,20 +68,6 @@ Z::LogResult Z::CompileMessage(int aImportance, bool aIsEditor, LogKind aLogKind
                                bool aIsVerbose, std::string_view aHexColor, bool aForce) {
     if (!Passes(aIsEditor, aLogKind, aIsVerbose, aForce)) return {};
     return {true, Compose(_stringBuilder, aImportance, aIsEditor, aSender, aMessage, aIsVerbose, aHexColor)};
-}
-
-bool Z::Passes(bool aIsEditor, LogKind aLogKind, bool aIsVerbose, bool aForce) {
-    if (!enabled) return false;
-    const Verbosity level = aIsEditor ? editorVerbosity : verbosity;
-    if (level == Verbosity::None && !aForce) return false;
-    switch (level) {
-    case Verbosity::Normal: return !aIsVerbose;  // even when forced
-    case Verbosity::ErrorsAndWarnings: return aForce || aLogKind != LogKind::Normal;
-    case Verbosity::Errors: return aForce || aLogKind == LogKind::Error;
-    case Verbosity::Verbose:
-    case Verbosity::None: return true;
-    }
-    return true;
 }
 
 std::string_view Z::Compose(std::string& aBuffer, int aImportance, bool aIsEditor, LogText aSender, LogText aMessage,
@@ -191,7 +115,6 @@ std::string_view Z::Compose(std::string& aBuffer, int aImportance, bool aIsEdito
 
 void Z::Emit(int aImportance, bool aIsEditor, LogKind aLogKind, LogText aSender, LogText aMessage, bool aIsVerbose,
              std::string_view aHexColor, bool aForce, const Engine::Object* aContext) {
-    if (!Passes(aIsEditor, aLogKind, aIsVerbose, aForce)) return;
     std::string nested;
     std::string& buffer = BufferForNextMessage(nested);
     WriteToEngineLog(aLogKind, Compose(buffer, aImportance, aIsEditor, aSender, aMessage, aIsVerbose, aHexColor),

@@ -46,26 +46,56 @@ public:
 
     // Ordinary channel. A colour is "#rrggbb" or "rrggbb"; empty means none.
     static void Log(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr,
-                    std::string_view aHexColor = {});
+                    std::string_view aHexColor = {}) {
+        if (Passes(false, LogKind::Normal, false, false))
+            Emit(-1, false, LogKind::Normal, aSender, aMessage, false, aHexColor, false, aContext);
+    }
     static void LogForce(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr,
-                         std::string_view aHexColor = {});
-    static void Verbose(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr);
-    static void Warning(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr);
-    static void Error(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr);
+                         std::string_view aHexColor = {}) {
+        if (Passes(false, LogKind::Normal, false, true))
+            Emit(-1, false, LogKind::Normal, aSender, aMessage, false, aHexColor, true, aContext);
+    }
+    static void Verbose(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr) {
+        if (Passes(false, LogKind::Normal, true, false))
+            Emit(-1, false, LogKind::Normal, aSender, aMessage, true, {}, false, aContext);
+    }
+    static void Warning(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr) {
+        if (Passes(false, LogKind::Warning, false, false))
+            Emit(-1, false, LogKind::Warning, aSender, aMessage, false, {}, false, aContext);
+    }
+    static void Error(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr) {
+        if (Passes(false, LogKind::Error, false, false))
+            Emit(-1, false, LogKind::Error, aSender, aMessage, false, {}, false, aContext);
+    }
 
     // Editor channel: prefixed "[Editor] " and filtered by editorVerbosity.
     class Editor {
     public:
         Editor() = delete;
         static void Log(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr,
-                        std::string_view aHexColor = {});
+                        std::string_view aHexColor = {}) {
+            if (Passes(true, LogKind::Normal, false, false))
+                Emit(-1, true, LogKind::Normal, aSender, aMessage, false, aHexColor, false, aContext);
+        }
         static void LogForce(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr,
-                             std::string_view aHexColor = {});
+                             std::string_view aHexColor = {}) {
+            if (Passes(true, LogKind::Normal, false, true))
+                Emit(-1, true, LogKind::Normal, aSender, aMessage, false, aHexColor, true, aContext);
+        }
         // The colour is accepted and ignored: verbose messages are always grey.
         static void Verbose(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr,
-                            std::string_view aHexColor = {});
-        static void Warning(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr);
-        static void Error(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr);
+                            std::string_view aHexColor = {}) {
+            if (Passes(true, LogKind::Normal, true, false))
+                Emit(-1, true, LogKind::Normal, aSender, aMessage, true, aHexColor, false, aContext);
+        }
+        static void Warning(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr) {
+            if (Passes(true, LogKind::Warning, false, false))
+                Emit(-1, true, LogKind::Warning, aSender, aMessage, false, {}, false, aContext);
+        }
+        static void Error(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr) {
+            if (Passes(true, LogKind::Error, false, false))
+                Emit(-1, true, LogKind::Error, aSender, aMessage, false, {}, false, aContext);
+        }
     };
 
     // Important (bold) and high (bold and large) messages, headed by a star.
@@ -73,13 +103,25 @@ public:
     public:
         Important() = delete;
         static void Log(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr,
-                        std::string_view aHexColor = {});
+                        std::string_view aHexColor = {}) {
+            if (Passes(false, LogKind::Normal, false, false))
+                Emit(1, false, LogKind::Normal, aSender, aMessage, false, aHexColor, false, aContext);
+        }
         static void LogForce(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr,
-                             std::string_view aHexColor = {});
+                             std::string_view aHexColor = {}) {
+            if (Passes(false, LogKind::Normal, false, true))
+                Emit(1, false, LogKind::Normal, aSender, aMessage, false, aHexColor, true, aContext);
+        }
         static void High(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr,
-                         std::string_view aHexColor = {});
+                         std::string_view aHexColor = {}) {
+            if (Passes(false, LogKind::Normal, false, false))
+                Emit(0, false, LogKind::Normal, aSender, aMessage, false, aHexColor, false, aContext);
+        }
         static void HighForce(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr,
-                              std::string_view aHexColor = {});
+                              std::string_view aHexColor = {}) {
+            if (Passes(false, LogKind::Normal, false, true))
+                Emit(0, false, LogKind::Normal, aSender, aMessage, false, aHexColor, true, aContext);
+        }
     };
 
     // Fires when aCondition is TRUE: callers pass the failure condition. A firing assertion writes
@@ -101,9 +143,23 @@ public:
     }
 
 private:
-    static bool Passes(bool aIsEditor, LogKind aLogKind, bool aIsVerbose, bool aForce);
+    // Whether a message passes the filters; inline, so a dropped message costs a load and a branch
+    // or two and no call. The verbosity is tested first: for a given call site the compiler folds it
+    // to one comparison, and the master switch is read only for what the verbosity lets through.
+    static bool Passes(bool aIsEditor, LogKind aLogKind, bool aIsVerbose, bool aForce) {
+        bool passes = true;
+        switch (aIsEditor ? editorVerbosity : verbosity) {
+        case Verbosity::None: passes = aForce; break;
+        case Verbosity::Normal: passes = !aIsVerbose; break;  // even when forced
+        case Verbosity::ErrorsAndWarnings: passes = aForce || aLogKind != LogKind::Normal; break;
+        case Verbosity::Errors: passes = aForce || aLogKind == LogKind::Error; break;
+        case Verbosity::Verbose: passes = true; break;
+        }
+        return passes && enabled;
+    }
     static std::string_view Compose(std::string& aBuffer, int aImportance, bool aIsEditor, LogText aSender,
                                     LogText aMessage, bool aIsVerbose, std::string_view aHexColor);
+    // Composes and writes a message that passed the filters.
     static void Emit(int aImportance, bool aIsEditor, LogKind aLogKind, LogText aSender, LogText aMessage,
                      bool aIsVerbose, std::string_view aHexColor, bool aForce, const Engine::Object* aContext);
     // The shared buffer, or aNested when a sink logs through Z while the shared one is being written.

@@ -6,12 +6,17 @@
 
 namespace Velqor {
 
-void SandboxTriggerLog::OnTriggerEnter(Engine::Collider& aOther) {
-    Engine::Log::Info(GetGameObject().Name() + ": " + aOther.GetGameObject().Name() + " entered", this);
-}
+void SandboxTriggerLog::OnTriggerEnter(Engine::Collider& aOther) { Report(aOther, " entered"); }
 
-void SandboxTriggerLog::OnTriggerExit(Engine::Collider& aOther) {
-    Engine::Log::Info(GetGameObject().Name() + ": " + aOther.GetGameObject().Name() + " left", this);
+void SandboxTriggerLog::OnTriggerExit(Engine::Collider& aOther) { Report(aOther, " left"); }
+
+void SandboxTriggerLog::Report(const Engine::Collider& aOther, std::string_view aWhat) {
+    _line.clear();
+    _line += GetGameObject().Name();
+    _line += ": ";
+    _line += aOther.GetGameObject().Name();
+    _line += aWhat;
+    Engine::Log::Info(_line, this);
 }
 
 } // namespace Velqor

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,59 @@ TEST_F(LifecycleTest, DisabledBehaviourDefersStartAndSkipsPasses) {
     world.Frame(1.0 / 60.0);
     std::vector<std::string> expected = {"a:Enable", "a:Start", "a:Fixed", "a:Update", "a:Late"};
     EXPECT_EQ(calls, expected);
+}
+
+// Switches another behaviour, or its object, off and on again from its own per-frame hook.
+class Switcher : public Behaviour {
+public:
+    std::function<void(int)> onFrame;
+    int frame = 0;
+    int ExecutionOrder() const override { return -10; }
+    void OnUpdate() override { onFrame(++frame); }
+};
+
+// Late work only: its OnUpdate is the base's, so it leaves the update pass after its first call.
+class LateWorker : public Behaviour {
+public:
+    int lates = 0;
+    void OnLateUpdate() override { ++lates; }
+};
+
+TEST_F(LifecycleTest, APassSeesWhatEarlierHooksOfTheSameFrameSwitched) {
+    GameObject& object = world.CreateGameObject("A");
+    Recorder& target = Add(object, "t");
+    GameObject& host = world.CreateGameObject("Host");
+    auto* switcher = host.AddComponent<Switcher>();
+    switcher->onFrame = [&](int aFrame) {
+        if (aFrame == 2) target.SetEnabled(false);
+        if (aFrame == 3) target.SetEnabled(true);
+        if (aFrame == 4) object.SetActive(false);
+        if (aFrame == 5) object.SetActive(true);
+    };
+    world.Frame(0.0);
+    calls.clear();
+    for (int i = 0; i < 4; ++i) world.Frame(0.0);
+    // Frame 2: disabled before its turn; 3: enabled again and updated in the same pass; 4: its
+    // object went inactive; 5: back, and updated.
+    std::vector<std::string> expected = {"t:Disable", "t:Enable", "t:Update", "t:Late",
+                                         "t:Disable", "t:Enable", "t:Update", "t:Late"};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(LifecycleTest, ABehaviourWithoutAPerFrameHookLeavesThatPassOnlyAndOthersKeepRunning) {
+    std::vector<LateWorker*> workers;
+    for (int i = 0; i < 3; ++i) workers.push_back(world.CreateGameObject("W").AddComponent<LateWorker>());
+    GameObject& object = world.CreateGameObject("A");
+    Add(object, "a");
+    for (int i = 0; i < 5; ++i) world.Frame(0.0);
+    for (LateWorker* worker : workers) EXPECT_EQ(worker->lates, 5);
+    long long updates = std::count(calls.begin(), calls.end(), std::string("a:Update"));
+    EXPECT_EQ(updates, 5);
+    // One made after the others dropped out of the update pass still gets its hooks.
+    auto* later = world.CreateGameObject("W").AddComponent<LateWorker>();
+    world.Frame(0.0);
+    EXPECT_EQ(later->lates, 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("a:Update")), 6);
 }
 
 TEST_F(LifecycleTest, InactiveParentSilencesChildrenAndReactivationResumes) {

@@ -32,8 +32,8 @@ const Object* FakePlayer() {
     return reinterpret_cast<const Object*>(&kPlayerTag);
 }
 
-std::string DescribeFakeObject(const Object* aObject) {
-    return aObject == FakePlayer() ? "Player (GameObject)" : "Unknown (Object)";
+void DescribeFakeObject(const Object* aObject, std::string& aOut) {
+    aOut += aObject == FakePlayer() ? "Player (GameObject)" : "Unknown (Object)";
 }
 
 std::vector<std::string> ReadLines(const std::filesystem::path& aPath) {

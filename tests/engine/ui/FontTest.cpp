@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 
 #include "tests/engine/render/LogCapture.h"
 
@@ -225,6 +227,83 @@ TEST_F(FontTest, AMissingOrBrokenFontGivesNullAndAnErrorNamingThePath) {
         EXPECT_EQ(Font::Load(path), nullptr) << path;
         ASSERT_EQ(log.Errors().size(), 1u) << path;
         EXPECT_NE(log.Errors()[0].find(path), std::string::npos) << log.Errors()[0];
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// The glyph table and page a font shows to its users, for comparing two loads.
+void ExpectSameBake(const Font& aExpected, const Font& aActual) {
+    ASSERT_EQ(aActual.PageHeight(), aExpected.PageHeight());
+    EXPECT_TRUE(aActual.Pixels() == aExpected.Pixels());
+    const std::string_view text = "Level 12 \xE2\x98\x85 Avoid the jumps, WAVE";
+    TextLayout expected, actual;
+    aExpected.Layout(text, 40.0f, TextAlignment::Center, 300.0f, expected);
+    aActual.Layout(text, 40.0f, TextAlignment::Center, 300.0f, actual);
+    ASSERT_EQ(actual.glyphs.size(), expected.glyphs.size());
+    for (std::size_t i = 0; i < expected.glyphs.size(); ++i) {
+        EXPECT_EQ(actual.glyphs[i].rect, expected.glyphs[i].rect) << i;
+        EXPECT_EQ(actual.glyphs[i].uv, expected.glyphs[i].uv) << i;
+    }
+    EXPECT_EQ(actual.width, expected.width);
+    EXPECT_EQ(aActual.HasGlyph(U'\u2605'), aExpected.HasGlyph(U'\u2605'));
+}
+
+std::string ReadAll(const std::filesystem::path& aPath) {
+    std::ifstream in(aPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(FontTest, TheBakeIsCachedAndReadBackAsBaked) {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("font_cache_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::unique_ptr<Font> baked = Font::Load(Font::kDefaultPath, folder);
+    ASSERT_NE(baked, nullptr);
+    const std::filesystem::path cache = Font::CachePath(folder, Font::kDefaultPath);
+    ASSERT_TRUE(std::filesystem::exists(cache));
+    const std::string goodCache = ReadAll(cache);
+    ExpectSameBake(*_font, *baked);
+
+    std::unique_ptr<Font> fromCache = Font::Load(Font::kDefaultPath, folder);
+    ASSERT_NE(fromCache, nullptr);
+    ExpectSameBake(*_font, *fromCache);
+    EXPECT_EQ(ReadAll(cache), goodCache);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(FontTest, ADamagedOrStaleCacheIsBakedAgainAndReplaced) {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("font_stale_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    ASSERT_NE(Font::Load(Font::kDefaultPath, folder), nullptr);
+    const std::filesystem::path cache = Font::CachePath(folder, Font::kDefaultPath);
+    const std::string goodCache = ReadAll(cache);
+    ASSERT_GT(goodCache.size(), 100u);
+
+    std::string flipped = goodCache;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x5A);
+    std::string flippedKey = goodCache;
+    flippedKey[9] = static_cast<char>(flippedKey[9] ^ 0x01);
+    const std::string damaged[] = {flipped, goodCache.substr(0, goodCache.size() / 2), goodCache.substr(0, 5),
+                                   std::string(goodCache.size(), 'x'), flippedKey, goodCache + "tail"};
+    for (const std::string& bytes : damaged) {
+        std::ofstream(cache, std::ios::binary | std::ios::trunc) << bytes;
+        std::unique_ptr<Font> font = Font::Load(Font::kDefaultPath, folder);
+        ASSERT_NE(font, nullptr);
+        ExpectSameBake(*_font, *font);
+        EXPECT_TRUE(ReadAll(cache) == goodCache) << "the cache was not replaced";
+    }
+
+    // Another font file at the same path: its cache entry no longer matches, so the new font is baked.
+    const std::filesystem::path bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    if (std::filesystem::exists(bold)) {
+        const std::filesystem::path copy = folder / "Chosen.ttf";
+        std::filesystem::copy_file(Font::kDefaultPath, copy);
+        ASSERT_NE(Font::Load(copy.string(), folder), nullptr);
+        std::filesystem::copy_file(bold, copy, std::filesystem::copy_options::overwrite_existing);
+        std::unique_ptr<Font> reloaded = Font::Load(copy.string(), folder);
+        std::unique_ptr<Font> boldBake = Font::Load(bold.string());
+        ASSERT_NE(reloaded, nullptr);
+        ASSERT_NE(boldBake, nullptr);
+        ExpectSameBake(*boldBake, *reloaded);
     }
     std::filesystem::remove_all(folder);
 }
