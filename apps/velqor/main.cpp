@@ -8,9 +8,11 @@
 
 #include "engine/app/Application.h"
 #include "engine/input/InputModule.h"
+#include "engine/input/InputScriptFile.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/scene/SceneManager.h"
 #include "game/race/bot/RaceBot.h"
+#include "game/runs/RunSummary.h"
 #include "game/shell/GameTypes.h"
 #include "game/shell/LevelChoice.h"
 #include "game/shell/SaveBox.h"
@@ -49,7 +51,11 @@ int main(int argc, char** argv) {
     auto* seedOption = cli.add_option("--seed", seed, "Seed the random numbers for a reproducible run");
     cli.add_option("--level", level, "Play this level scene first, whatever the saved progress");
     cli.add_flag("--autoplay", autoplay, "A bot plays through the real input path: it taps, holds, jumps and claims");
-    cli.add_option("--levels", levels, "With --autoplay: stop after this many levels are finished")->check(CLI::PositiveNumber);
+    cli.add_option("--levels", levels, "Stop once this many levels are finished and the next one is at its start line")
+        ->check(CLI::PositiveNumber);
+    std::string recordInput;
+    cli.add_option("--record-input", recordInput,
+                   "Write the run's input timeline to this file (as --input-script reads it); frames advance by fixed steps");
     cli.add_option("--data-dir", options.dataDir, "Keep preferences, queues and logs in this folder");
     cli.add_flag("--reset-progress", options.resetProgress, "Forget the saved progress before starting");
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this path");
@@ -68,6 +74,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (*seedOption) options.seed = seed;
+    options.fixedStep = !recordInput.empty();
     for (const std::string& text : screenshotsAt) {
         Engine::FrameScreenshot shot;
         std::string error;
@@ -91,25 +98,34 @@ int main(int argc, char** argv) {
     Velqor::RegisterGameTypes();
     Engine::Application app(options);
     std::unique_ptr<RaceBot> bot;
+    RunSummary summary;
     app.SetSetup([&](Engine::World& aWorld) {
+        if (!recordInput.empty()) aWorld.GetModule<Engine::InputModule>()->StartRecording();
         if (!level.empty()) aWorld.AddModule<Velqor::LevelChoice>(level);
         if (!autoplay) return;
         auto& input = aWorld.GetModule<Engine::InputModule>()->SetSource(std::make_unique<Engine::ScriptedInputSource>());
         bot = std::make_unique<RaceBot>(input, std::vector<RaceBot::Plan>{RaceBot::Plan::Finish});
     });
     app.SetBeforeFrame([&](Engine::World& aWorld) {
-        if (!bot) return;
-        bot->BeforeFrame(aWorld);
+        summary.BeforeFrame(aWorld);
+        if (bot) bot->BeforeFrame(aWorld);
         // Done once the last finished level has been claimed and the next one is at its start line.
-        if (levels > 0 && bot->RacesFinished() >= levels && bot->LevelsStarted() > bot->RacesFinished() + bot->RacesCrashed())
+        if (levels > 0 && summary.RacesFinished() >= levels &&
+            summary.LevelsPlayed() > summary.RacesFinished() + summary.RacesCrashed())
             app.RequestQuit();
     });
     Engine::Application::InstallQuitSignals();
     int status = app.Run();
-    if (bot) {
-        for (const std::string& line : bot->EventLog()) std::printf("%s\n", line.c_str());
-        std::printf("levels %d, finished %d, crashed %d, coins %d, log hash %016llx\n", bot->LevelsStarted(), bot->RacesFinished(),
-                    bot->RacesCrashed(), Velqor::SaveBoxLoader::Load().coins, static_cast<unsigned long long>(bot->LogHash()));
+    summary.Finish(app.GetWorld());
+    if (!recordInput.empty()) {
+        if (std::string problem = Engine::InputScriptFile::Save(recordInput, app.GetWorld().GetModule<Engine::InputModule>()->Recorded());
+            !problem.empty()) {
+            std::fprintf(stderr, "--record-input: %s\n", problem.c_str());
+            status = 1;
+        }
     }
+    if (bot)
+        for (const std::string& line : bot->EventLog()) std::printf("%s\n", line.c_str());
+    std::printf("%s\n", summary.Line().c_str());
     return status;
 }

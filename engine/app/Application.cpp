@@ -207,7 +207,7 @@ void Application::Loop() {
             }
         }
         if (_beforeFrame) _beforeFrame(*_world);
-        double delta = _options.headless ? kHeadlessStep : start - previous;
+        double delta = _options.headless || _options.fixedStep ? kHeadlessStep : start - previous;
         previous = start;
         _world->Frame(delta);
         _services->Update(delta);
