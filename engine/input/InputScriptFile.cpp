@@ -195,7 +195,7 @@ std::string InputScriptFile::Save(const std::string& aPath, const std::vector<Ti
         out.close();
         if (!out) {
             std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
+            if (std::filesystem::is_regular_file(temporary, ignored)) std::filesystem::remove(temporary, ignored);
             return aPath + ": could not write the input timeline";
         }
     }
