@@ -1,10 +1,15 @@
 // Velqor: the game's entry point. Reads the command line and runs the application.
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "bench/support/AllocationCounter.h"
 
 #include "engine/app/Application.h"
 #include "engine/input/InputModule.h"
@@ -12,12 +17,44 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/scene/SceneManager.h"
 #include "game/race/bot/RaceBot.h"
+#include "game/runs/BenchmarkReport.h"
 #include "game/runs/RunSummary.h"
 #include "game/shell/GameTypes.h"
 #include "game/shell/LevelChoice.h"
 #include "game/shell/SaveBox.h"
 
 namespace {
+
+constexpr int kBenchmarkLevels = 5;
+constexpr std::int64_t kBenchmarkWarmUpFrames = 300;  // start-up and the first level's load
+
+// A data folder made for one run and removed with everything in it when the run's objects are gone
+// (declared before the application, it outlives it).
+class ScratchFolder {
+public:
+    ScratchFolder() = default;
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
+    }
+    // Creates a fresh folder in the temporary folder; false when it cannot.
+    bool Create(const std::string& aPrefix) {
+        std::string pattern = (std::filesystem::temp_directory_path() / (aPrefix + "-XXXXXX")).string();
+        if (!::mkdtemp(pattern.data())) return false;
+        _path = pattern;
+        return true;
+    }
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 bool ParseWindowSize(const std::string& aText, int& aWidth, int& aHeight) {
     std::size_t x = aText.find('x');
@@ -67,7 +104,34 @@ int main(int argc, char** argv) {
     cli.add_flag("--analytics-dry-run", options.analyticsDryRun, "Check and log analytics events without queueing them");
     cli.add_flag("--analytics-verbose", options.analyticsVerbose, "Log every analytics event's JSON");
     cli.add_flag("--test-ads", options.testAds, "Connect the ads to a local test network that shows test ads");
+    bool benchmark = false;
+    std::string benchmarkJson;
+    cli.add_flag("--benchmark", benchmark,
+                 "Play --levels levels (5 by default) headless with the bot in a scratch data folder and report frame times, "
+                 "allocations and memory");
+    cli.add_option("--benchmark-json", benchmarkJson, "With --benchmark: also write the figures to this JSON file");
     CLI11_PARSE(cli, argc, argv);
+
+    if (!benchmarkJson.empty() && !benchmark) {
+        std::fprintf(stderr, "--benchmark-json: only with --benchmark\n");
+        return 2;
+    }
+    // A benchmark plays from a fresh start and leaves the player's own progress alone.
+    ScratchFolder scratchData;
+    if (benchmark) {
+        options.headless = true;
+        autoplay = true;
+        if (levels == 0) levels = kBenchmarkLevels;
+        options.resetProgress = true;
+        if (options.dataDir.empty()) {
+            if (!scratchData.Create("velqor-benchmark")) {
+                std::fprintf(stderr, "--benchmark: cannot create a scratch data folder in %s\n",
+                             std::filesystem::temp_directory_path().c_str());
+                return 1;
+            }
+            options.dataDir = scratchData.Path().string();
+        }
+    }
 
     if (!ParseWindowSize(window, options.width, options.height)) {
         std::fprintf(stderr, "--window: expected WIDTHxHEIGHT between 64 and 8192, got \"%s\"\n", window.c_str());
@@ -99,6 +163,7 @@ int main(int argc, char** argv) {
     Engine::Application app(options);
     std::unique_ptr<RaceBot> bot;
     RunSummary summary;
+    BenchmarkReport report(kBenchmarkWarmUpFrames);
     app.SetSetup([&](Engine::World& aWorld) {
         if (!recordInput.empty()) aWorld.GetModule<Engine::InputModule>()->StartRecording();
         if (!level.empty()) aWorld.AddModule<Velqor::LevelChoice>(level);
@@ -107,6 +172,7 @@ int main(int argc, char** argv) {
         bot = std::make_unique<RaceBot>(input, std::vector<RaceBot::Plan>{RaceBot::Plan::Finish});
     });
     app.SetBeforeFrame([&](Engine::World& aWorld) {
+        if (benchmark) report.Boundary(WallSeconds(), gAllocations.load(), aWorld.GetTime().RealtimeSinceStart());
         summary.BeforeFrame(aWorld);
         if (bot) bot->BeforeFrame(aWorld);
         // Done once the last finished level has been claimed and the next one is at its start line.
@@ -116,6 +182,7 @@ int main(int argc, char** argv) {
     });
     Engine::Application::InstallQuitSignals();
     int status = app.Run();
+    if (benchmark) report.Boundary(WallSeconds(), gAllocations.load(), app.GetWorld().GetTime().RealtimeSinceStart());
     summary.Finish(app.GetWorld());
     if (!recordInput.empty()) {
         if (std::string problem = Engine::InputScriptFile::Save(recordInput, app.GetWorld().GetModule<Engine::InputModule>()->Recorded());
@@ -124,8 +191,21 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
-    if (bot)
+    if (bot && !benchmark)
         for (const std::string& line : bot->EventLog()) std::printf("%s\n", line.c_str());
     std::printf("%s\n", summary.Line().c_str());
+    if (benchmark) {
+        BenchmarkReport::Figures figures = report.Compute();
+        std::printf("%s", BenchmarkReport::Table(figures, levels).c_str());
+        if (!benchmarkJson.empty()) {
+            std::ofstream out(benchmarkJson, std::ios::trunc);
+            out << BenchmarkReport::Json(figures, levels).dump(2) << "\n";
+            out.close();
+            if (!out) {
+                std::fprintf(stderr, "--benchmark-json: could not write %s\n", benchmarkJson.c_str());
+                status = 1;
+            }
+        }
+    }
     return status;
 }
