@@ -1,16 +1,20 @@
 // Many autoplay races in one process, as a long session plays them: the bot rides level after
 // level headless while the resident memory is read at the end of every race. Run under the address
 // sanitizer with leak checks (scripts/soak), it shows that nothing leaks, nothing is reported, and
-// the memory stays level. Exit status: 0 when the growth from the baseline race to the last stays
-// under the limit, 1 otherwise.
+// the memory stays level. Single readings swing by several percent as the allocator recycles
+// memory, so the growth compared with the limit is that of the highest reading of ten races: the
+// ten from the baseline race against the last ten (a leak lifts that ceiling, churn does not).
+// Exit status: 0 when that growth stays under the limit, 1 otherwise.
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -21,6 +25,8 @@
 #include "game/shell/GameTypes.h"
 
 namespace {
+
+constexpr int kWindowRaces = 10;
 
 // The process's resident set in KiB, from /proc/self/statm; 0 when it cannot be read.
 long ResidentKiB() {
@@ -64,7 +70,7 @@ int main(int argc, char** argv) {
 
     Engine::Log::SetConsoleEnabled(false);
     Velqor::RegisterGameTypes();
-    long baselineKiB = 0, lastKiB = 0;
+    std::vector<long> residentKiB;  // after race 1, 2, ...
     int status = 0;
     {
         Engine::Application app(options);
@@ -84,8 +90,7 @@ int main(int argc, char** argv) {
             long resident = ResidentKiB();
             std::printf("race %d: resident %ld KiB (frame %lld)\n", ended, resident, static_cast<long long>(summary.Frames()));
             std::fflush(stdout);
-            if (ended == baseline) baselineKiB = resident;
-            lastKiB = resident;
+            residentKiB.push_back(resident);
             if (ended >= races) app.RequestQuit();
         });
         status = app.Run();
@@ -100,9 +105,23 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(pattern, ignored);
     if (status != 0) return status;
 
-    double growth = baselineKiB > 0 ? 100.0 * static_cast<double>(lastKiB - baselineKiB) / static_cast<double>(baselineKiB) : 0.0;
-    std::printf("resident memory: race %d %ld KiB, race %d %ld KiB, growth %.2f %% (limit %.2f %%)\n", baseline, baselineKiB, races,
-                lastKiB, growth, limitPercent);
+    auto highest = [&](int aFirst, int aLast) {  // races aFirst..aLast, one-based
+        long most = 0;
+        for (int race = aFirst; race <= aLast; ++race) most = std::max(most, residentKiB[static_cast<std::size_t>(race - 1)]);
+        return most;
+    };
+    auto percent = [](long aFrom, long aTo) { return aFrom > 0 ? 100.0 * static_cast<double>(aTo - aFrom) / static_cast<double>(aFrom) : 0.0; };
+    long baselineKiB = residentKiB[static_cast<std::size_t>(baseline - 1)];
+    long lastKiB = residentKiB.back();
+    int baselineEnd = std::min(races, baseline + kWindowRaces - 1);
+    int lastStart = std::max(baseline, races - kWindowRaces + 1);
+    long baselineCeiling = highest(baseline, baselineEnd);
+    long lastCeiling = highest(lastStart, races);
+    double growth = percent(baselineCeiling, lastCeiling);
+    std::printf("resident memory: race %d %ld KiB, race %d %ld KiB (%+.2f %%)\n", baseline, baselineKiB, races, lastKiB,
+                percent(baselineKiB, lastKiB));
+    std::printf("highest of races %d-%d %ld KiB, of races %d-%d %ld KiB: growth %+.2f %% (limit %.2f %%)\n", baseline, baselineEnd,
+                baselineCeiling, lastStart, races, lastCeiling, growth, limitPercent);
     if (baselineKiB == 0) {
         std::fprintf(stderr, "the resident memory could not be read\n");
         return 1;
