@@ -1,21 +1,60 @@
 // Velqor: the game's entry point. Reads the command line and runs the application.
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
+
 #include "engine/app/Application.h"
 #include "engine/input/InputModule.h"
+#include "engine/input/InputScriptFile.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/scene/SceneManager.h"
 #include "game/race/bot/RaceBot.h"
+#include "game/runs/BenchmarkReport.h"
+#include "game/runs/RunSummary.h"
 #include "game/shell/GameTypes.h"
 #include "game/shell/LevelChoice.h"
 #include "game/shell/SaveBox.h"
 
 namespace {
+
+constexpr int kBenchmarkLevels = 5;
+constexpr std::int64_t kBenchmarkWarmUpFrames = 300;  // start-up and the first level's load
+
+// A data folder made for one run and removed with everything in it when the run's objects are gone
+// (declared before the application, it outlives it).
+class ScratchFolder {
+public:
+    ScratchFolder() = default;
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
+    }
+    // Creates a fresh folder in the temporary folder; false when it cannot.
+    bool Create(const std::string& aPrefix) {
+        std::string pattern = (std::filesystem::temp_directory_path() / (aPrefix + "-XXXXXX")).string();
+        if (!::mkdtemp(pattern.data())) return false;
+        _path = pattern;
+        return true;
+    }
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 bool ParseWindowSize(const std::string& aText, int& aWidth, int& aHeight) {
     std::size_t x = aText.find('x');
@@ -49,7 +88,11 @@ int main(int argc, char** argv) {
     auto* seedOption = cli.add_option("--seed", seed, "Seed the random numbers for a reproducible run");
     cli.add_option("--level", level, "Play this level scene first, whatever the saved progress");
     cli.add_flag("--autoplay", autoplay, "A bot plays through the real input path: it taps, holds, jumps and claims");
-    cli.add_option("--levels", levels, "With --autoplay: stop after this many levels are finished")->check(CLI::PositiveNumber);
+    cli.add_option("--levels", levels, "Stop once this many levels are finished and the next one is at its start line")
+        ->check(CLI::PositiveNumber);
+    std::string recordInput;
+    cli.add_option("--record-input", recordInput,
+                   "Write the run's input timeline to this file (as --input-script reads it); frames advance by fixed steps");
     cli.add_option("--data-dir", options.dataDir, "Keep preferences, queues and logs in this folder");
     cli.add_flag("--reset-progress", options.resetProgress, "Forget the saved progress before starting");
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this path");
@@ -61,13 +104,41 @@ int main(int argc, char** argv) {
     cli.add_flag("--analytics-dry-run", options.analyticsDryRun, "Check and log analytics events without queueing them");
     cli.add_flag("--analytics-verbose", options.analyticsVerbose, "Log every analytics event's JSON");
     cli.add_flag("--test-ads", options.testAds, "Connect the ads to a local test network that shows test ads");
+    bool benchmark = false;
+    std::string benchmarkJson;
+    cli.add_flag("--benchmark", benchmark,
+                 "Play --levels levels (5 by default) headless with the bot in a scratch data folder and report frame times, "
+                 "allocations and memory");
+    cli.add_option("--benchmark-json", benchmarkJson, "With --benchmark: also write the figures to this JSON file");
     CLI11_PARSE(cli, argc, argv);
+
+    if (!benchmarkJson.empty() && !benchmark) {
+        std::fprintf(stderr, "--benchmark-json: only with --benchmark\n");
+        return 2;
+    }
+    // A benchmark plays from a fresh start and leaves the player's own progress alone.
+    ScratchFolder scratchData;
+    if (benchmark) {
+        options.headless = true;
+        autoplay = true;
+        if (levels == 0) levels = kBenchmarkLevels;
+        options.resetProgress = true;
+        if (options.dataDir.empty()) {
+            if (!scratchData.Create("velqor-benchmark")) {
+                std::fprintf(stderr, "--benchmark: cannot create a scratch data folder in %s\n",
+                             std::filesystem::temp_directory_path().c_str());
+                return 1;
+            }
+            options.dataDir = scratchData.Path().string();
+        }
+    }
 
     if (!ParseWindowSize(window, options.width, options.height)) {
         std::fprintf(stderr, "--window: expected WIDTHxHEIGHT between 64 and 8192, got \"%s\"\n", window.c_str());
         return 2;
     }
     if (*seedOption) options.seed = seed;
+    options.fixedStep = !recordInput.empty();
     for (const std::string& text : screenshotsAt) {
         Engine::FrameScreenshot shot;
         std::string error;
@@ -91,25 +162,50 @@ int main(int argc, char** argv) {
     Velqor::RegisterGameTypes();
     Engine::Application app(options);
     std::unique_ptr<RaceBot> bot;
+    RunSummary summary;
+    BenchmarkReport report(kBenchmarkWarmUpFrames);
     app.SetSetup([&](Engine::World& aWorld) {
+        if (!recordInput.empty()) aWorld.GetModule<Engine::InputModule>()->StartRecording();
         if (!level.empty()) aWorld.AddModule<Velqor::LevelChoice>(level);
         if (!autoplay) return;
         auto& input = aWorld.GetModule<Engine::InputModule>()->SetSource(std::make_unique<Engine::ScriptedInputSource>());
         bot = std::make_unique<RaceBot>(input, std::vector<RaceBot::Plan>{RaceBot::Plan::Finish});
     });
     app.SetBeforeFrame([&](Engine::World& aWorld) {
-        if (!bot) return;
-        bot->BeforeFrame(aWorld);
+        if (benchmark) report.Boundary(WallSeconds(), gAllocations.load(), aWorld.GetTime().RealtimeSinceStart());
+        summary.BeforeFrame(aWorld);
+        if (bot) bot->BeforeFrame(aWorld);
         // Done once the last finished level has been claimed and the next one is at its start line.
-        if (levels > 0 && bot->RacesFinished() >= levels && bot->LevelsStarted() > bot->RacesFinished() + bot->RacesCrashed())
+        if (levels > 0 && summary.RacesFinished() >= levels &&
+            summary.LevelsPlayed() > summary.RacesFinished() + summary.RacesCrashed())
             app.RequestQuit();
     });
     Engine::Application::InstallQuitSignals();
     int status = app.Run();
-    if (bot) {
+    if (benchmark) report.Boundary(WallSeconds(), gAllocations.load(), app.GetWorld().GetTime().RealtimeSinceStart());
+    summary.Finish(app.GetWorld());
+    if (!recordInput.empty()) {
+        if (std::string problem = Engine::InputScriptFile::Save(recordInput, app.GetWorld().GetModule<Engine::InputModule>()->Recorded());
+            !problem.empty()) {
+            std::fprintf(stderr, "--record-input: %s\n", problem.c_str());
+            status = 1;
+        }
+    }
+    if (bot && !benchmark)
         for (const std::string& line : bot->EventLog()) std::printf("%s\n", line.c_str());
-        std::printf("levels %d, finished %d, crashed %d, coins %d, log hash %016llx\n", bot->LevelsStarted(), bot->RacesFinished(),
-                    bot->RacesCrashed(), Velqor::SaveBoxLoader::Load().coins, static_cast<unsigned long long>(bot->LogHash()));
+    std::printf("%s\n", summary.Line().c_str());
+    if (benchmark) {
+        BenchmarkReport::Figures figures = report.Compute();
+        std::printf("%s", BenchmarkReport::Table(figures, levels).c_str());
+        if (!benchmarkJson.empty()) {
+            std::ofstream out(benchmarkJson, std::ios::trunc);
+            out << BenchmarkReport::Json(figures, levels).dump(2) << "\n";
+            out.close();
+            if (!out) {
+                std::fprintf(stderr, "--benchmark-json: could not write %s\n", benchmarkJson.c_str());
+                status = 1;
+            }
+        }
     }
     return status;
 }

@@ -22,6 +22,9 @@ struct AppOptions {
     std::string assetsDir;             // the folder holding scenes/ and resources/
     std::string scene = "Main";        // main scene, under assets/scenes/<scene>.json
     bool headless = false;             // no window: fixed steps, never sleeps
+    bool fixedStep = false;            // a window's frames advance the game by fixed steps at the step's
+                                       // rate and loads finish on the same frames as headless, so a
+                                       // recorded timeline replays headless frame for frame
     long long frames = 0;              // stop after this many frames; 0 runs until quit
     std::optional<std::uint64_t> seed;
     std::string dataDir;               // preferences and queues; empty: the platform default

@@ -110,7 +110,7 @@ int Application::Run() {
     if (!uiErrors.empty()) return 1;
     _world->AddModule<Resources>(*_world, std::filesystem::path(_options.assetsDir) / "resources");
     _scenes = &_world->AddModule<SceneManager>(*_world, std::filesystem::path(_options.assetsDir) / "scenes");
-    _scenes->SetReproducible(_options.headless);
+    _scenes->SetReproducible(_options.headless || _options.fixedStep);
 
     bool wantsPicture = !_options.headless || !_options.screenshot.empty() || !_options.screenshotsAt.empty();
     if (wantsPicture && !OpenWindow()) return 1;
@@ -212,7 +212,7 @@ void Application::Loop(double aRunStartSeconds) {
             }
         }
         if (_beforeFrame) _beforeFrame(*_world);
-        double delta = _options.headless ? kHeadlessStep : start - previous;
+        double delta = _options.headless || _options.fixedStep ? kHeadlessStep : start - previous;
         previous = start;
         _world->Frame(delta);
         _services->Update(delta);
@@ -235,8 +235,10 @@ void Application::ReportFirstFrame(double aRunStartSeconds) const {
 
 void Application::PaceFrame(double aFrameStartSeconds) {
     int target = _world->GetTime().TargetFrameRate();
-    if (target <= 0) return;
-    double remaining = 1.0 / target - (Seconds() - aFrameStartSeconds);
+    // A fixed-step window keeps to the step's rate, so its game time keeps up with the clock.
+    double period = _options.fixedStep ? kHeadlessStep : target > 0 ? 1.0 / target : 0.0;
+    if (period <= 0.0) return;
+    double remaining = period - (Seconds() - aFrameStartSeconds);
     if (remaining > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
 }
 

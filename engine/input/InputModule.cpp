@@ -17,6 +17,8 @@ void InputModule::OnFrameStart() {
     _events.clear();
     _source->CollectEvents(frame, _events);
     for (const InputEvent& event : _events) _state.Apply(event);
+    if (_recording)
+        for (const InputEvent& event : _events) _recorded.push_back({frame.number, event});
 }
 
 } // namespace Engine

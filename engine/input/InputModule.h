@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/WorldModule.h"
+#include "engine/input/InputScriptFile.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/InputState.h"
 
@@ -26,6 +27,11 @@ public:
         return raw;
     }
 
+    // From now on every event the sources hand over is kept with its frame number, for
+    // InputScriptFile::Save.
+    void StartRecording() { _recording = true; }
+    const std::vector<TimedInputEvent>& Recorded() const { return _recorded; }
+
     void OnFrameStart() override;
 
 private:
@@ -33,6 +39,8 @@ private:
     std::unique_ptr<InputSource> _source;
     std::vector<InputEvent> _events;  // reused each frame
     bool _sourceReplaced = false;
+    bool _recording = false;
+    std::vector<TimedInputEvent> _recorded;
 };
 
 } // namespace Engine

@@ -1,6 +1,8 @@
 #include "engine/input/InputScriptFile.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -145,11 +147,70 @@ std::optional<Step> ReadAction(ActionReader& aReader, const std::string& aAction
         if (aAction == "keyDown") return [=](ScriptedInputSource& s) { s.KeyDown(frame, key); };
         return [=](ScriptedInputSource& s) { s.KeyUp(frame, key); };
     }
-    aReader.Fail("unknown action; expected tap, press, move, release, hold, drag, keyDown or keyUp");
+    if (aAction == "cancelAll") {
+        aReader.AllowOnly({"frame"});
+        std::int64_t frame = aReader.Frame("frame");
+        if (aReader.Failed()) return std::nullopt;
+        return [=](ScriptedInputSource& s) { s.Add(frame, InputEvent::CancelAll()); };
+    }
+    aReader.Fail("unknown action; expected tap, press, move, release, hold, drag, keyDown, keyUp or cancelAll");
+    return std::nullopt;
+}
+
+std::optional<Json> WriteAction(const TimedInputEvent& aTimed) {
+    const InputEvent& event = aTimed.event;
+    auto pointer = [&](const char* aAction) {
+        Json action{{"action", aAction}, {"frame", aTimed.frame}, {"at", {event.position.x, event.position.y}}};
+        if (event.touchId != 0) action["touch"] = event.touchId;
+        return action;
+    };
+    switch (event.type) {
+    case InputEvent::Type::Press: return pointer("press");
+    case InputEvent::Type::Move: return pointer("move");
+    case InputEvent::Type::Release: return pointer("release");
+    case InputEvent::Type::KeyDown:
+    case InputEvent::Type::KeyUp:
+        return Json{{"action", event.type == InputEvent::Type::KeyDown ? "keyDown" : "keyUp"},
+                    {"frame", aTimed.frame},
+                    {"key", std::string(KeyName(event.key))}};
+    case InputEvent::Type::CancelAll: return Json{{"action", "cancelAll"}, {"frame", aTimed.frame}};
+    case InputEvent::Type::Hover: return std::nullopt;
+    }
     return std::nullopt;
 }
 
 } // namespace
+
+std::string InputScriptFile::Save(const std::string& aPath, const std::vector<TimedInputEvent>& aEvents) {
+    Json actions = Json::array();
+    for (const TimedInputEvent& timed : aEvents)
+        if (std::optional<Json> action = WriteAction(timed)) actions.push_back(std::move(*action));
+    // One action a line: long recordings stay readable and diff well.
+    std::string text = "{\"actions\": [\n";
+    for (std::size_t i = 0; i < actions.size(); ++i) text += "    " + actions[i].dump() + (i + 1 < actions.size() ? ",\n" : "\n");
+    text += "]}\n";
+
+    std::filesystem::path target(aPath);
+    std::filesystem::path temporary = target;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            if (std::filesystem::is_regular_file(temporary, ignored)) std::filesystem::remove(temporary, ignored);
+            return aPath + ": could not write the input timeline";
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        return aPath + ": could not write the input timeline";
+    }
+    return {};
+}
 
 std::vector<std::string> InputScriptFile::Load(const std::string& aPath, ScriptedInputSource& aSource) {
     Json document;

@@ -83,6 +83,7 @@ Engine::Routine ScreensTour::Tour() {
     co_await Engine::WaitForSeconds{0.5f};
     Reach("claim");
     co_await Engine::WaitUntil{[] { return LobbySettled(); }};
+    SetState(StateManager::GameStates::Start);  // what a level's stage does once it has loaded
     Reach("lobby");
     co_await Engine::WaitForSeconds{settleTime};
     TapLobby();
@@ -101,6 +102,7 @@ Engine::Routine ScreensTour::Tour() {
     if (std::shared_ptr<GameOverController> gameOver = Find<GameOverController>(); gameOver && gameOver->View())
         TapButton(gameOver->View()->btnRestart.Get());
     co_await Engine::WaitUntil{[] { return LobbySettled(); }};
+    SetState(StateManager::GameStates::Start);
     Reach("lobby");
     _finished = true;
     Reach("done");

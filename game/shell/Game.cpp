@@ -65,9 +65,14 @@ void Game::Configure(Zelkit::Inject::IInjectContainer& aContainer) {
 void Game::OnStart() {
     LoggerSetup();
     Engine::Time::Current().SetTargetFrameRate(60);
-    if (Engine::UIRoot* root = UiRoot()) ActivateAll(root->GetTransform());
     InitializeSystems();
-    InitializeUI();
+    if (Engine::UIRoot* root = UiRoot()) {
+        ActivateAll(root->GetTransform());
+        InitializeUI();
+    } else {
+        // Configure has named what is missing; the level still loads, without screens.
+        Zelkit::Core::Z::Assert(true, "No UI root: the screens are not built.", "Game", this);
+    }
     std::shared_ptr<Menu> menu = Zelkit::Core::ZelEngine::Get<Menu>();
     if (std::shared_ptr<TransitionController> transition = menu->GetController<TransitionController>())
         transition->ShowImmediately();

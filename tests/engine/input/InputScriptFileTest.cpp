@@ -154,3 +154,54 @@ TEST_F(InputScriptFileTest, FramesAlreadyPlayedAreErrors) {
 }
 
 } // namespace
+
+namespace {
+
+bool SameEvent(const InputEvent& a, const InputEvent& b) {
+    return a.type == b.type && a.touchId == b.touchId && a.position.x == b.position.x && a.position.y == b.position.y &&
+           a.key == b.key;
+}
+
+} // namespace
+
+// A saved timeline loads back to the same events on the same frames, positions to the last bit;
+// hovers, which have no action, are left out.
+TEST_F(InputScriptFileTest, ASavedTimelineLoadsBackEventForEvent) {
+    std::vector<TimedInputEvent> recorded{
+        {1, InputEvent::Press(0, {207.123456f, 448.5f})},  {1, InputEvent::KeyDown(Key::LeftArrow)},
+        {2, InputEvent::Hover({5.0f, 6.0f})},              {3, InputEvent::Move(0, {1.0f / 3.0f, 2.0e-7f})},
+        {3, InputEvent::Press(2, {10.0f, 11.0f})},         {4, InputEvent::CancelAll()},
+        {6, InputEvent::Release(0, {300.25f, 0.0f})},      {9, InputEvent::KeyUp(Key::LeftArrow)},
+    };
+    std::string path = (folder / "recorded.json").string();
+    ASSERT_EQ(InputScriptFile::Save(path, recorded), "");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    ASSERT_TRUE(InputScriptFile::Load(path, source).empty());
+
+    std::vector<TimedInputEvent> loaded;
+    for (std::int64_t f = 1; f <= 10; ++f) {
+        std::vector<InputEvent> events;
+        source.CollectEvents({f, {400, 800}}, events);
+        for (const InputEvent& e : events) loaded.push_back({f, e});
+    }
+    std::erase_if(recorded, [](const TimedInputEvent& t) { return t.event.type == InputEvent::Type::Hover; });
+    ASSERT_EQ(loaded.size(), recorded.size());
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        EXPECT_EQ(loaded[i].frame, recorded[i].frame) << "event " << i;
+        EXPECT_TRUE(SameEvent(loaded[i].event, recorded[i].event)) << "event " << i;
+    }
+}
+
+// A write that cannot happen is reported by path and leaves the earlier file as it was.
+TEST_F(InputScriptFileTest, AFailedSaveNamesThePathAndKeepsTheEarlierFile) {
+    std::string missing = (folder / "no-such-folder" / "run.json").string();
+    std::string problem = InputScriptFile::Save(missing, {{1, InputEvent::Press(0, {1, 2})}});
+    EXPECT_NE(problem.find(missing), std::string::npos) << problem;
+
+    std::string path = Write("earlier");
+    std::filesystem::create_directory(path + ".tmp");  // the temporary file cannot be opened
+    EXPECT_FALSE(InputScriptFile::Save(path, {{1, InputEvent::Press(0, {1, 2})}}).empty());
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "earlier");
+}

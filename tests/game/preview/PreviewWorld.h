@@ -24,6 +24,7 @@
 #include "engine/ui/UIModule.h"
 #include "engine/ui/UiResources.h"
 #include "framework/core/ZelEngine.h"
+#include "framework/logging/Z.h"
 #include "game/preview/ScreensTour.h"
 #include "game/shell/GameTypes.h"
 #include "game/shell/SaveBox.h"
@@ -74,6 +75,9 @@ public:
 
     ~PreviewWorld() {
         RemoveMenu();
+        // The start-up flow set the logger up for the game; the next tests get it back as it was.
+        Zelkit::Core::Z::verbosity = _verbosity;
+        Zelkit::Core::Z::stripHtmlTags = _stripHtmlTags;
         StateManager::OnGameStateChange.Clear();
         Engine::Prefs::SetStore(nullptr);
         std::error_code ignored;
@@ -118,6 +122,8 @@ private:
 
     std::filesystem::path _scratch;
     std::unique_ptr<Engine::Preferences> _preferences;
+    Zelkit::Core::Verbosity _verbosity = Zelkit::Core::Z::verbosity;
+    bool _stripHtmlTags = Zelkit::Core::Z::stripHtmlTags;
 };
 
 } // namespace Velqor::Testing

@@ -1,4 +1,5 @@
 #include "game/race/stage/StageController.h"
+#include "game/race/triggers/DebugPlayerStopper.h"
 #include "game/race/triggers/GemRotator.h"
 #include "game/race/triggers/GemTrigger.h"
 #include "game/race/triggers/LevelCompleteTrigger.h"
@@ -135,6 +136,28 @@ TEST_F(TriggersTest, TheStageLinesUpEveryRiderAndEntersStart) {
     EXPECT_FLOAT_EQ(player.movement->SpeedMultiplier(), 1.0f);
     EXPECT_EQ(static_cast<Velqor::PlayerMovement&>(*player.movement).finish->GetGameObject().Name(), "Exit");
     StateManager::OnGameStateChange.Remove(token);
+}
+
+TEST_F(TriggersTest, TheDevelopersPauseKeyStopsThePlayerAndTheNextPressResumes) {
+    auto* stopper = Make("Stopper").AddComponent<DebugPlayerStopper>();
+    stopper->pathFollower = player.follower;
+    stopper->player = static_cast<Velqor::PlayerMovement*>(player.movement);
+    SetState(GameStates::Run);
+    Step(5);
+    float speed = player.follower->speed;
+    ASSERT_GT(speed, 0.0f);
+    script.KeyDown(Frame(), Key::Space);
+    script.KeyUp(Frame() + 1, Key::Space);
+    Step(1);
+    EXPECT_EQ(player.follower->speed, 0.0f);
+    EXPECT_FLOAT_EQ(stopper->targetSpeed, speed);
+    EXPECT_FALSE(player.movement->Enabled());
+    Step(5);
+    script.KeyDown(Frame(), Key::Space);
+    Step(1);
+    EXPECT_FLOAT_EQ(player.follower->speed, speed);
+    EXPECT_EQ(stopper->targetSpeed, 0.0f);
+    EXPECT_TRUE(player.movement->Enabled());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/InputEvent.h"
+#include "framework/inject/ZelInject.h"
+#include "framework/inject/ZelInjectContainer.h"
 #include "game/ui/TouchStick/TouchStickController.h"
 #include "tests/game/ui/ScreenTestWorld.h"
 
@@ -156,6 +158,18 @@ TEST_F(TouchStickTest, ControllerWithoutAViewAnswersNeutrally) {
     EXPECT_EQ(stick->Force(), 0.0f);
     EXPECT_FALSE(stick->IsTouched());
     stick->SetEnable(true).SetVisible(true).Reset();
+}
+
+TEST_F(TouchStickTest, AMissingUiRootIsReportedNotThrown) {
+    // A container that knows nothing: the scene had no UI root (nor resize handler) to register.
+    Zelkit::Inject::ZelInject::SetInjector(std::make_shared<Zelkit::Inject::ZelInjectContainer>());
+    std::shared_ptr<TouchStickController> orphan;
+    EXPECT_NO_THROW(orphan = menu->Create<TouchStickController>());
+    ASSERT_NE(orphan->View(), nullptr) << "the view is still made, parentless";
+    EXPECT_NO_THROW(Frames(1));
+    script->Tap(script->NextFrame(), {207.0f, 448.0f});
+    EXPECT_NO_THROW(Frames(2));
+    EXPECT_FALSE(orphan->IsTouched()) << "without the screen's size in UI units it ignores touches";
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+#include "game/runs/BenchmarkReport.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+void BenchmarkReport::Boundary(double aWallSeconds, std::size_t aAllocations, double aGameSeconds) {
+    ++_boundaries;
+    // Boundary n closes frame n - 1; frames up to the warm-up count are not measured.
+    if (_boundaries == _warmUpFrames + 1) {
+        _firstWall = aWallSeconds;
+        _firstGame = aGameSeconds;
+    } else if (_boundaries > _warmUpFrames + 1) {
+        _frameMs.push_back((aWallSeconds - _lastWall) * 1000.0);
+        _frameAllocations.push_back(aAllocations - _lastAllocations);
+    }
+    _lastWall = aWallSeconds;
+    _lastAllocations = aAllocations;
+    _lastGame = aGameSeconds;
+}
+
+BenchmarkReport::Figures BenchmarkReport::Compute() const {
+    Figures figures;
+    rusage usage{};
+    if (::getrusage(RUSAGE_SELF, &usage) == 0) figures.peakMemoryKiB = usage.ru_maxrss;
+    if (_frameMs.empty()) return figures;
+
+    std::vector<double> sorted = _frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double aFraction) {
+        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(aFraction * static_cast<double>(sorted.size())))];
+    };
+    figures.frames = static_cast<std::int64_t>(sorted.size());
+    figures.medianMs = at(0.5);
+    figures.p99Ms = at(0.99);
+    std::size_t slowest = std::max<std::size_t>(1, sorted.size() / 100);
+    figures.onePercentLowMs = std::accumulate(sorted.end() - static_cast<std::ptrdiff_t>(slowest), sorted.end(), 0.0) /
+                              static_cast<double>(slowest);
+    figures.onePercentLowFps = figures.onePercentLowMs > 0.0 ? 1000.0 / figures.onePercentLowMs : 0.0;
+    double wall = _lastWall - _firstWall;
+    figures.gameSecondsPerWallSecond = wall > 0.0 ? (_lastGame - _firstGame) / wall : 0.0;
+    std::size_t allocations = std::accumulate(_frameAllocations.begin(), _frameAllocations.end(), std::size_t{0});
+    figures.allocationsPerFrame = static_cast<double>(allocations) / static_cast<double>(_frameAllocations.size());
+    figures.mostAllocationsInAFrame = *std::max_element(_frameAllocations.begin(), _frameAllocations.end());
+    return figures;
+}
+
+std::string BenchmarkReport::Table(const Figures& aFigures, int aLevels) {
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "benchmark: %d levels, %lld frames measured after warm-up\n"
+                  "  frame time median         %10.3f ms\n"
+                  "  frame time p99            %10.3f ms\n"
+                  "  1 %% low                   %10.3f ms (%.1f fps)\n"
+                  "  game s per wall s         %10.2f\n"
+                  "  allocations per frame     %10.2f (most in one frame: %zu)\n"
+                  "  peak memory               %10.1f MiB\n",
+                  aLevels, static_cast<long long>(aFigures.frames), aFigures.medianMs, aFigures.p99Ms, aFigures.onePercentLowMs,
+                  aFigures.onePercentLowFps, aFigures.gameSecondsPerWallSecond, aFigures.allocationsPerFrame,
+                  aFigures.mostAllocationsInAFrame, static_cast<double>(aFigures.peakMemoryKiB) / 1024.0);
+    return text;
+}
+
+nlohmann::json BenchmarkReport::Json(const Figures& aFigures, int aLevels) {
+    return {{"levels", aLevels},
+            {"frames", aFigures.frames},
+            {"frameTimeMedianMs", aFigures.medianMs},
+            {"frameTimeP99Ms", aFigures.p99Ms},
+            {"onePercentLowMs", aFigures.onePercentLowMs},
+            {"onePercentLowFps", aFigures.onePercentLowFps},
+            {"gameSecondsPerWallSecond", aFigures.gameSecondsPerWallSecond},
+            {"allocationsPerFrame", aFigures.allocationsPerFrame},
+            {"mostAllocationsInAFrame", aFigures.mostAllocationsInAFrame},
+            {"peakMemoryKiB", aFigures.peakMemoryKiB}};
+}

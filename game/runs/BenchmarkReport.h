@@ -1,0 +1,47 @@
+#pragma once
+// The benchmark mode's figures, gathered frame by frame while the game runs: each frame's wall
+// time and heap allocations (from one frame boundary to the next), the game time it simulated, and
+// the process's peak resident memory at the end. Frames before the warm-up count are left out, so
+// start-up and the first level load do not weigh on a race's figures.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+class BenchmarkReport {
+public:
+    explicit BenchmarkReport(std::int64_t aWarmUpFrames) : _warmUpFrames(aWarmUpFrames) {}
+
+    // Called at every frame boundary with the wall clock, the allocations made so far and the game
+    // seconds simulated so far (unscaled).
+    void Boundary(double aWallSeconds, std::size_t aAllocations, double aGameSeconds);
+
+    struct Figures {
+        std::int64_t frames = 0;          // measured frames (after warm-up)
+        double medianMs = 0.0;
+        double p99Ms = 0.0;
+        double onePercentLowMs = 0.0;     // mean of the slowest 1 % of frames
+        double onePercentLowFps = 0.0;
+        double gameSecondsPerWallSecond = 0.0;
+        double allocationsPerFrame = 0.0;
+        std::size_t mostAllocationsInAFrame = 0;
+        long peakMemoryKiB = 0;           // the process's peak resident set
+    };
+    // The figures so far; peak memory is read from the process now.
+    Figures Compute() const;
+
+    static std::string Table(const Figures& aFigures, int aLevels);
+    static nlohmann::json Json(const Figures& aFigures, int aLevels);
+
+private:
+    std::int64_t _warmUpFrames;
+    std::int64_t _boundaries = 0;
+    double _lastWall = 0.0;
+    std::size_t _lastAllocations = 0;
+    double _firstWall = 0.0, _firstGame = 0.0;  // at the end of warm-up
+    double _lastGame = 0.0;
+    std::vector<double> _frameMs;
+    std::vector<std::size_t> _frameAllocations;
+};

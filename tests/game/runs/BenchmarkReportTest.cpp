@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "game/runs/BenchmarkReport.h"
+
+namespace {
+
+// Frames of 1..200 ms (in a shuffled order), two warm-up frames of 1 s before them, one
+// allocation more in each frame than in the last, and 1/60 s of game time per frame.
+BenchmarkReport Played() {
+    BenchmarkReport report(2);
+    double wall = 0.0, game = 0.0;
+    std::size_t allocations = 0;
+    report.Boundary(wall, allocations, game);
+    for (int warmUp = 0; warmUp < 2; ++warmUp) {
+        wall += 1.0;
+        allocations += 1000;
+        game += 1.0 / 60.0;
+        report.Boundary(wall, allocations, game);
+    }
+    for (int i = 0; i < 200; ++i) {
+        int ms = (i * 73) % 200 + 1;  // 73 is prime to 200: every value once
+        wall += ms / 1000.0;
+        allocations += static_cast<std::size_t>(i);
+        game += 1.0 / 60.0;
+        report.Boundary(wall, allocations, game);
+    }
+    return report;
+}
+
+TEST(BenchmarkReportTest, FrameTimesAllocationsAndGameSpeedLeaveTheWarmUpOut) {
+    BenchmarkReport::Figures figures = Played().Compute();
+    EXPECT_EQ(figures.frames, 200);
+    EXPECT_NEAR(figures.medianMs, 101.0, 1e-6);
+    EXPECT_NEAR(figures.p99Ms, 199.0, 1e-6);
+    EXPECT_NEAR(figures.onePercentLowMs, 199.5, 1e-6);  // the slowest two: 199 and 200 ms
+    EXPECT_NEAR(figures.onePercentLowFps, 1000.0 / 199.5, 1e-6);
+    EXPECT_NEAR(figures.allocationsPerFrame, 99.5, 1e-9);
+    EXPECT_EQ(figures.mostAllocationsInAFrame, 199u);
+    // 200 frames of 1/60 s in the sum of 1..200 ms = 20.1 s of wall time.
+    EXPECT_NEAR(figures.gameSecondsPerWallSecond, (200.0 / 60.0) / 20.1, 1e-9);
+    EXPECT_GT(figures.peakMemoryKiB, 0);
+}
+
+TEST(BenchmarkReportTest, ARunShorterThanItsWarmUpReportsNoFrames) {
+    BenchmarkReport report(300);
+    for (int i = 0; i < 10; ++i) report.Boundary(i * 0.01, static_cast<std::size_t>(i), i / 60.0);
+    BenchmarkReport::Figures figures = report.Compute();
+    EXPECT_EQ(figures.frames, 0);
+    EXPECT_EQ(figures.medianMs, 0.0);
+    EXPECT_EQ(BenchmarkReport::Json(figures, 1)["frames"], 0);
+}
+
+} // namespace
