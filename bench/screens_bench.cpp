@@ -17,7 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/SceneRenderer.h"
+#include "engine/mesh/MeshRenderer.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
