@@ -1,15 +1,14 @@
 #include "framework/utils/ZelRandom.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <random>
 
 #include <fmt/format.h>
 
 #include "engine/core/Random.h"
+#include "engine/services/ServiceClock.h"
 
 namespace Zelkit::Utils {
 
@@ -26,24 +25,7 @@ float ZelRandom::Range(float aLower, float aUpper) { return aLower + (aUpper - a
 
 float ZelRandom::Range(Engine::Vector2 aValue) { return Range(aValue.x, aValue.y); }
 
-std::string ZelRandom::GetGuidDefault() {
-    std::random_device entropy;
-    std::array<std::uint8_t, 16> bytes{};
-    for (std::size_t i = 0; i < bytes.size(); i += 4) {
-        const std::uint32_t bits = entropy();
-        for (std::size_t k = 0; k < 4; ++k) bytes[i + k] = static_cast<std::uint8_t>(bits >> (8 * k));
-    }
-    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
-    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // variant 1
-
-    std::string text;
-    text.reserve(36);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-        text += fmt::format("{:02x}", bytes[i]);
-    }
-    return text;
-}
+std::string ZelRandom::GetGuidDefault() { return Engine::RandomUuid(); }
 
 std::string ZelRandom::GetGuid() {
     const auto elapsed = std::chrono::system_clock::now().time_since_epoch();
