@@ -8,24 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/services/TextPosition.h"
 #include "engine/prefs/AtomicFile.h"
 
 namespace Engine {
 namespace {
 
-std::pair<int, int> LineAndColumn(std::string_view aText, std::size_t aOffset) {
-    int line = 1;
-    int column = 1;
-    for (std::size_t i = 0; i < aText.size() && i < aOffset; ++i) {
-        if (aText[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return {line, column};
-}
 
 std::string ValueText(const nlohmann::json& aValue) {
     if (aValue.is_string()) return aValue.get<std::string>();

@@ -6,26 +6,12 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/services/TextPosition.h"
 
 namespace Engine {
 namespace {
 
 ServiceHub* currentHub = nullptr;
-
-// Line and column of a byte offset, for messages about the file.
-std::pair<int, int> LineAndColumn(const std::string& aText, std::size_t aOffset) {
-    int line = 1;
-    int column = 1;
-    for (std::size_t i = 0; i < aText.size() && i < aOffset; ++i) {
-        if (aText[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return {line, column};
-}
 
 template <class T>
 void Read(const nlohmann::json& aObject, const char* aKey, T& aOut, const std::string& aWhere, std::vector<std::string>& aProblems) {
