@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/Mipmaps.h"
 
 namespace Engine {
 namespace {
@@ -102,15 +103,19 @@ UiTextureId UiRenderer::CreateTexture(const UiTexturePage& aPage) {
                                aPage.width, aPage.height, maxSize, aPage.mipLevels));
         return 0;
     }
-    const std::size_t count = static_cast<std::size_t>(aPage.width) * aPage.height;
-    std::vector<Color32> premultiplied(aPage.pixels, aPage.pixels + count);
-    if (aPage.kind == UiTextureKind::Image)
+    // Image pages are premultiplied here; distance-field pages go up as they are.
+    const Color32* pixels = aPage.pixels;
+    std::vector<Color32> premultiplied;
+    if (aPage.kind == UiTextureKind::Image) {
+        premultiplied.assign(aPage.pixels, aPage.pixels + static_cast<std::size_t>(aPage.width) * aPage.height);
         for (Color32& pixel : premultiplied) {
             auto scale = [&](std::uint8_t aChannel) {
                 return static_cast<std::uint8_t>((aChannel * pixel.a + 127) / 255);
             };
             pixel = {scale(pixel.r), scale(pixel.g), scale(pixel.b), pixel.a};
         }
+        pixels = premultiplied.data();
+    }
 
     Texture texture;
     texture.kind = aPage.kind;
@@ -118,17 +123,23 @@ UiTextureId UiRenderer::CreateTexture(const UiTexturePage& aPage) {
     glGenTextures(1, &texture.id);
     glBindTexture(GL_TEXTURE_2D, texture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, aPage.width, aPage.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultiplied.data());
+    IntSize size{aPage.width, aPage.height};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    // The smaller levels are filtered here, each from the one above (see Mipmaps.h), down to the
+    // page's count or to a single pixel.
+    int levels = 1;
+    std::vector<Color32> level;
+    for (; levels < aPage.mipLevels && (size.width > 1 || size.height > 1); ++levels) {
+        level = HalveImage(pixels, size);
+        size = HalvedSize(size);
+        pixels = level.data();
+        glTexImage2D(GL_TEXTURE_2D, levels, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, aPage.mipLevels - 1);
-    if (aPage.mipLevels > 1) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
     _textures.push_back(texture);
     return static_cast<UiTextureId>(_textures.size());

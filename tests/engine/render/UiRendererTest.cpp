@@ -135,6 +135,22 @@ TEST_F(UiRendererTest, DistanceFieldEdgesStayOnePixelWideAtEverySize) {
     }
 }
 
+TEST_F(UiRendererTest, APageDrawnSmallSamplesItsMipmapLevels) {
+    // 16 by 16, black with one white texel in the corner of every 4 by 4 block. Drawn 4 pixels
+    // wide, each pixel covers a block: its third level holds the block's mean (255 / 16), where
+    // the full-size page sampled at the pixel's centre would give black.
+    const Color32 black{0, 0, 0, 255}, white{255, 255, 255, 255};
+    std::vector<Color32> pixels;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) pixels.push_back(x % 4 == 0 && y % 4 == 0 ? white : black);
+    UiTextureId texture = _renderer->CreateTexture({16, 16, pixels.data(), UiTextureKind::Image, 3, 0.0f});
+    ASSERT_NE(texture, 0);
+    Add(texture, 8, 8, 4, 4, white);
+    PixelImage image = Render();
+    for (int y = 8; y < 12; ++y)
+        for (int x = 8; x < 12; ++x) EXPECT_TRUE(Near(At(image, x, y), {16, 16, 16, 255}, 3)) << x << ", " << y;
+}
+
 TEST_F(UiRendererTest, AnUnknownTextureDrawsWhiteAndIsReportedOnce) {
     LogCapture log;
     Add(42, 0, 0, 20, 20, {255, 255, 255, 255});
