@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,20 @@ private:
 
 double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Starts the game as a player does (the saved progress kept) for one frame, headless or with a
+// window, and returns the seconds from the start of the run to the end of that frame; null when the
+// run failed (no window can be opened).
+std::optional<double> FirstFrameSeconds(Engine::AppOptions aOptions, bool aHeadless) {
+    aOptions.headless = aHeadless;
+    aOptions.frames = 1;
+    aOptions.resetProgress = false;
+    aOptions.screenshot.clear();
+    aOptions.screenshotsAt.clear();
+    Engine::Application app(std::move(aOptions));
+    if (app.Run() != 0) return std::nullopt;
+    return app.FirstFrameSeconds();
 }
 
 bool ParseWindowSize(const std::string& aText, int& aWidth, int& aHeight) {
@@ -160,42 +175,52 @@ int main(int argc, char** argv) {
     }
 
     Velqor::RegisterGameTypes();
-    Engine::Application app(options);
-    std::unique_ptr<RaceBot> bot;
-    RunSummary summary;
-    BenchmarkReport report(kBenchmarkWarmUpFrames);
-    app.SetSetup([&](Engine::World& aWorld) {
-        if (!recordInput.empty()) aWorld.GetModule<Engine::InputModule>()->StartRecording();
-        if (!level.empty()) aWorld.AddModule<Velqor::LevelChoice>(level);
-        if (!autoplay) return;
-        auto& input = aWorld.GetModule<Engine::InputModule>()->SetSource(std::make_unique<Engine::ScriptedInputSource>());
-        bot = std::make_unique<RaceBot>(input, std::vector<RaceBot::Plan>{RaceBot::Plan::Finish});
-    });
-    app.SetBeforeFrame([&](Engine::World& aWorld) {
-        if (benchmark) report.Boundary(WallSeconds(), gAllocations.load(), aWorld.GetTime().RealtimeSinceStart());
-        summary.BeforeFrame(aWorld);
-        if (bot) bot->BeforeFrame(aWorld);
-        // Done once the last finished level has been claimed and the next one is at its start line.
-        if (levels > 0 && summary.RacesFinished() >= levels &&
-            summary.LevelsPlayed() > summary.RacesFinished() + summary.RacesCrashed())
-            app.RequestQuit();
-    });
-    Engine::Application::InstallQuitSignals();
-    int status = app.Run();
-    if (benchmark) report.Boundary(WallSeconds(), gAllocations.load(), app.GetWorld().GetTime().RealtimeSinceStart());
-    summary.Finish(app.GetWorld());
-    if (!recordInput.empty()) {
-        if (std::string problem = Engine::InputScriptFile::Save(recordInput, app.GetWorld().GetModule<Engine::InputModule>()->Recorded());
-            !problem.empty()) {
-            std::fprintf(stderr, "--record-input: %s\n", problem.c_str());
-            status = 1;
+    int status = 0;
+    BenchmarkReport::Figures figures;
+    {
+        Engine::Application app(options);
+        std::unique_ptr<RaceBot> bot;
+        RunSummary summary;
+        BenchmarkReport report(kBenchmarkWarmUpFrames);
+        app.SetSetup([&](Engine::World& aWorld) {
+            if (!recordInput.empty()) aWorld.GetModule<Engine::InputModule>()->StartRecording();
+            if (!level.empty()) aWorld.AddModule<Velqor::LevelChoice>(level);
+            if (!autoplay) return;
+            auto& input = aWorld.GetModule<Engine::InputModule>()->SetSource(std::make_unique<Engine::ScriptedInputSource>());
+            bot = std::make_unique<RaceBot>(input, std::vector<RaceBot::Plan>{RaceBot::Plan::Finish});
+        });
+        app.SetBeforeFrame([&](Engine::World& aWorld) {
+            if (benchmark) report.Boundary(WallSeconds(), gAllocations.load(), aWorld.GetTime().RealtimeSinceStart());
+            summary.BeforeFrame(aWorld);
+            if (bot) bot->BeforeFrame(aWorld);
+            // Done once the last finished level has been claimed and the next one is at its start line.
+            if (levels > 0 && summary.RacesFinished() >= levels &&
+                summary.LevelsPlayed() > summary.RacesFinished() + summary.RacesCrashed())
+                app.RequestQuit();
+        });
+        Engine::Application::InstallQuitSignals();
+        status = app.Run();
+        if (benchmark) report.Boundary(WallSeconds(), gAllocations.load(), app.GetWorld().GetTime().RealtimeSinceStart());
+        summary.Finish(app.GetWorld());
+        if (!recordInput.empty()) {
+            if (std::string problem = Engine::InputScriptFile::Save(recordInput, app.GetWorld().GetModule<Engine::InputModule>()->Recorded());
+                !problem.empty()) {
+                std::fprintf(stderr, "--record-input: %s\n", problem.c_str());
+                status = 1;
+            }
         }
+        if (bot && !benchmark)
+            for (const std::string& line : bot->EventLog()) std::printf("%s\n", line.c_str());
+        std::printf("%s\n", summary.Line().c_str());
+        if (benchmark) figures = report.Compute();
     }
-    if (bot && !benchmark)
-        for (const std::string& line : bot->EventLog()) std::printf("%s\n", line.c_str());
-    std::printf("%s\n", summary.Line().c_str());
     if (benchmark) {
-        BenchmarkReport::Figures figures = report.Compute();
+        // Start-up is timed by runs of one frame of their own, once the run above is gone and has
+        // cached the font's bake in the data folder: headless, then with a window. That is the
+        // process's first window, so it pays for starting the video and loading the GL driver as a
+        // fresh start does.
+        figures.headlessStartSeconds = FirstFrameSeconds(options, true);
+        figures.windowedStartSeconds = FirstFrameSeconds(options, false);
         std::printf("%s", BenchmarkReport::Table(figures, levels).c_str());
         if (!benchmarkJson.empty()) {
             std::ofstream out(benchmarkJson, std::ios::trunc);

@@ -233,8 +233,9 @@ void Application::Loop(double aRunStartSeconds) {
     }
 }
 
-void Application::ReportFirstFrame(double aRunStartSeconds) const {
-    Log::Info(fmt::format("First frame {:.3f} s after start ({})", Seconds() - aRunStartSeconds,
+void Application::ReportFirstFrame(double aRunStartSeconds) {
+    _firstFrameSeconds = Seconds() - aRunStartSeconds;
+    Log::Info(fmt::format("First frame {:.3f} s after start ({})", *_firstFrameSeconds,
                           _options.headless ? "headless" : "windowed"));
 }
 

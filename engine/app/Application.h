@@ -3,6 +3,7 @@
 // folders and preferences; frames run until quit or the frame limit, then a screenshot if asked.
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/app/AppOptions.h"
 #include "engine/app/DataFolders.h"
@@ -36,6 +37,10 @@ public:
     // SIGINT and SIGTERM end the loop as a quit does, so queues are flushed and preferences saved.
     static void InstallQuitSignals();
 
+    // Seconds from Run() to the end of the first frame (drawn and swapped when windowed); null
+    // before a first frame has run.
+    std::optional<double> FirstFrameSeconds() const { return _firstFrameSeconds; }
+
     World& GetWorld() { return *_world; }
     const DataFolders& Folders() const { return _folders; }
     const AppOptions& Options() const { return _options; }
@@ -47,8 +52,8 @@ private:
     void Loop(double aRunStartSeconds);
     void PaceFrame(double aFrameStartSeconds);
     bool WriteScreenshot(const std::string& aPath);
-    // Logs how long the run took from Run() to the end of its first frame (drawn, when windowed).
-    void ReportFirstFrame(double aRunStartSeconds) const;
+    // Keeps and logs how long the run took from Run() to the end of its first frame (drawn, when windowed).
+    void ReportFirstFrame(double aRunStartSeconds);
 
     AppOptions _options;
     DataFolders _folders;
@@ -63,6 +68,7 @@ private:
     std::unique_ptr<SceneRenderer> _renderer;
     bool _quit = false;
     bool _screenshotsOk = true;  // every frame screenshot asked for was written
+    std::optional<double> _firstFrameSeconds;
 };
 
 } // namespace Engine

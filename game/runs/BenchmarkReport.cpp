@@ -47,6 +47,21 @@ BenchmarkReport::Figures BenchmarkReport::Compute() const {
     return figures;
 }
 
+namespace {
+
+std::string StartLine(const char* aCase, const std::optional<double>& aSeconds) {
+    char line[160];
+    if (aSeconds) std::snprintf(line, sizeof line, "  start, %-19s%10.3f s to the first frame\n", aCase, *aSeconds);
+    else std::snprintf(line, sizeof line, "  start, %-19s     not measured (the run failed: see the log)\n", aCase);
+    return line;
+}
+
+nlohmann::json SecondsOrNull(const std::optional<double>& aSeconds) {
+    return aSeconds ? nlohmann::json(*aSeconds) : nlohmann::json(nullptr);
+}
+
+} // namespace
+
 std::string BenchmarkReport::Table(const Figures& aFigures, int aLevels) {
     char text[1024];
     std::snprintf(text, sizeof text,
@@ -60,7 +75,7 @@ std::string BenchmarkReport::Table(const Figures& aFigures, int aLevels) {
                   aLevels, static_cast<long long>(aFigures.frames), aFigures.medianMs, aFigures.p99Ms, aFigures.onePercentLowMs,
                   aFigures.onePercentLowFps, aFigures.gameSecondsPerWallSecond, aFigures.allocationsPerFrame,
                   aFigures.mostAllocationsInAFrame, static_cast<double>(aFigures.peakMemoryKiB) / 1024.0);
-    return text;
+    return text + StartLine("headless", aFigures.headlessStartSeconds) + StartLine("windowed", aFigures.windowedStartSeconds);
 }
 
 nlohmann::json BenchmarkReport::Json(const Figures& aFigures, int aLevels) {
@@ -73,5 +88,7 @@ nlohmann::json BenchmarkReport::Json(const Figures& aFigures, int aLevels) {
             {"gameSecondsPerWallSecond", aFigures.gameSecondsPerWallSecond},
             {"allocationsPerFrame", aFigures.allocationsPerFrame},
             {"mostAllocationsInAFrame", aFigures.mostAllocationsInAFrame},
-            {"peakMemoryKiB", aFigures.peakMemoryKiB}};
+            {"peakMemoryKiB", aFigures.peakMemoryKiB},
+            {"startHeadlessSeconds", SecondsOrNull(aFigures.headlessStartSeconds)},
+            {"startWindowedSeconds", SecondsOrNull(aFigures.windowedStartSeconds)}};
 }

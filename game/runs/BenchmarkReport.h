@@ -2,9 +2,11 @@
 // The benchmark mode's figures, gathered frame by frame while the game runs: each frame's wall
 // time and heap allocations (from one frame boundary to the next), the game time it simulated, and
 // the process's peak resident memory at the end. Frames before the warm-up count are left out, so
-// start-up and the first level load do not weigh on a race's figures.
+// start-up and the first level load do not weigh on a race's figures. Start-up has figures of its
+// own, from runs of one frame that the caller times.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,10 @@ public:
         double allocationsPerFrame = 0.0;
         std::size_t mostAllocationsInAFrame = 0;
         long peakMemoryKiB = 0;           // the process's peak resident set
+        // Seconds from the start of a run to the end of its first frame (drawn when windowed), set
+        // by the caller; null when not measured.
+        std::optional<double> headlessStartSeconds;
+        std::optional<double> windowedStartSeconds;
     };
     // The figures so far; peak memory is read from the process now.
     Figures Compute() const;

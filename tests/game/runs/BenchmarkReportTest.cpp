@@ -50,4 +50,22 @@ TEST(BenchmarkReportTest, ARunShorterThanItsWarmUpReportsNoFrames) {
     EXPECT_EQ(BenchmarkReport::Json(figures, 1)["frames"], 0);
 }
 
+TEST(BenchmarkReportTest, StartFiguresAreShownAndAMissingOneSaysSo) {
+    BenchmarkReport::Figures figures = Played().Compute();
+    figures.headlessStartSeconds = 0.0216;
+    std::string table = BenchmarkReport::Table(figures, 5);
+    EXPECT_NE(table.find("start, headless                0.022 s to the first frame"), std::string::npos) << table;
+    EXPECT_NE(table.find("start, windowed"), std::string::npos) << table;
+    EXPECT_NE(table.find("not measured"), std::string::npos) << table;
+    nlohmann::json json = BenchmarkReport::Json(figures, 5);
+    EXPECT_DOUBLE_EQ(json["startHeadlessSeconds"].get<double>(), 0.0216);
+    EXPECT_TRUE(json["startWindowedSeconds"].is_null());
+
+    figures.windowedStartSeconds = 0.25;
+    table = BenchmarkReport::Table(figures, 5);
+    EXPECT_NE(table.find("start, windowed                0.250 s to the first frame"), std::string::npos) << table;
+    EXPECT_EQ(table.find("not measured"), std::string::npos) << table;
+    EXPECT_DOUBLE_EQ(BenchmarkReport::Json(figures, 5)["startWindowedSeconds"].get<double>(), 0.25);
+}
+
 } // namespace
