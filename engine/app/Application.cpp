@@ -105,17 +105,18 @@ int Application::Run() {
     _world->AddModule<PhysicsWorld>(*_world);
     _world->AddModule<UIModule>();
     // The atlas and the font every widget draws with; a screen without them would show nothing.
-    // They load on a worker while the window and its GL driver open (on a software driver that
-    // takes longer than the load); nothing reads them before the load is joined.
+    // With a window they load on a worker while it and its GL driver open (on a software driver
+    // that takes longer than the load); nothing reads them before the load is joined.
+    bool wantsPicture = !_options.headless || !_options.screenshot.empty() || !_options.screenshotsAt.empty();
     UiResources& uiResources = _world->AddModule<UiResources>();
     std::string atlasPath = (std::filesystem::path(_options.assetsDir) / "resources" / UiResources::kAtlasResource).string();
-    std::future<std::vector<std::string>> uiLoad = std::async(
-        std::launch::async, [&uiResources, atlasPath, cache = _folders.cache] { return uiResources.Load(atlasPath, cache); });
+    std::future<std::vector<std::string>> uiLoad =
+        std::async(wantsPicture ? std::launch::async : std::launch::deferred,
+                   [&uiResources, atlasPath, cache = _folders.cache] { return uiResources.Load(atlasPath, cache); });
     _world->AddModule<Resources>(*_world, std::filesystem::path(_options.assetsDir) / "resources");
     _scenes = &_world->AddModule<SceneManager>(*_world, std::filesystem::path(_options.assetsDir) / "scenes");
     _scenes->SetReproducible(_options.headless || _options.fixedStep);
 
-    bool wantsPicture = !_options.headless || !_options.screenshot.empty() || !_options.screenshotsAt.empty();
     bool windowReady = !wantsPicture || OpenWindow();
     bool uiReady = uiLoad.get().empty();
     if (!windowReady || !uiReady) return 1;

@@ -1,14 +1,13 @@
 // Many autoplay races in one process, as a long session plays them: the bot rides level after
 // level headless while the resident memory is read at the end of every race. Run under the address
 // sanitizer with leak checks (scripts/soak), it shows that nothing leaks, nothing is reported, and
-// the memory stays level. Single readings swing by several percent as the allocator recycles
-// memory, so the growth compared with the limit is that of the highest reading of ten races: the
-// ten from the baseline race against the last ten (a leak lifts that ceiling, churn does not).
+// the memory stays level: the reading after the last race is compared with the one after the
+// baseline race, which comes after the warm-up (every level loaded once, the sanitizer's quarantine
+// full).
 // Exit status: 0 when that growth stays under the limit, 1 otherwise.
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,8 +24,6 @@
 #include "game/shell/GameTypes.h"
 
 namespace {
-
-constexpr int kWindowRaces = 10;
 
 // The process's resident set in KiB, from /proc/self/statm; 0 when it cannot be read.
 long ResidentKiB() {
@@ -105,26 +102,15 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(pattern, ignored);
     if (status != 0) return status;
 
-    auto highest = [&](int aFirst, int aLast) {  // races aFirst..aLast, one-based
-        long most = 0;
-        for (int race = aFirst; race <= aLast; ++race) most = std::max(most, residentKiB[static_cast<std::size_t>(race - 1)]);
-        return most;
-    };
     auto percent = [](long aFrom, long aTo) { return aFrom > 0 ? 100.0 * static_cast<double>(aTo - aFrom) / static_cast<double>(aFrom) : 0.0; };
     long baselineKiB = residentKiB[static_cast<std::size_t>(baseline - 1)];
     long lastKiB = residentKiB.back();
-    int baselineEnd = std::min(races, baseline + kWindowRaces - 1);
-    int lastStart = std::max(baseline, races - kWindowRaces + 1);
-    long baselineCeiling = highest(baseline, baselineEnd);
-    long lastCeiling = highest(lastStart, races);
-    double growth = percent(baselineCeiling, lastCeiling);
-    std::printf("resident memory: race %d %ld KiB, race %d %ld KiB (%+.2f %%)\n", baseline, baselineKiB, races, lastKiB,
-                percent(baselineKiB, lastKiB));
-    std::printf("highest of races %d-%d %ld KiB, of races %d-%d %ld KiB: growth %+.2f %% (limit %.2f %%)\n", baseline, baselineEnd,
-                baselineCeiling, lastStart, races, lastCeiling, growth, limitPercent);
-    if (baselineKiB == 0) {
+    if (baselineKiB == 0 || lastKiB == 0) {
         std::fprintf(stderr, "the resident memory could not be read\n");
         return 1;
     }
+    double growth = percent(baselineKiB, lastKiB);
+    std::printf("resident memory: race %d %ld KiB, race %d %ld KiB: growth %+.2f %% (limit %.2f %%)\n", baseline, baselineKiB,
+                races, lastKiB, growth, limitPercent);
     return growth < limitPercent ? 0 : 1;
 }
