@@ -2,8 +2,7 @@
 // level headless while the resident memory is read at the end of every race. Run under the address
 // sanitizer with leak checks (scripts/soak), it shows that nothing leaks, nothing is reported, and
 // the memory stays level: the reading after the last race is compared with the one after the
-// baseline race, which comes after the warm-up (every level loaded once, the sanitizer's quarantine
-// full).
+// baseline race, which comes after the warm-up (the levels met, the sanitizer's quarantine full).
 // Exit status: 0 when that growth stays under the limit, 1 otherwise.
 #include <CLI/CLI.hpp>
 #include <unistd.h>
