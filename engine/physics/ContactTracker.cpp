@@ -163,6 +163,15 @@ void ContactTracker::TellExit(const Event& aEvent) {
     }
 }
 
+Behaviour* ContactTracker::AsBehaviour(Component& aComponent) {
+    const std::type_info* type = &typeid(aComponent);
+    for (const auto& [known, isBehaviour] : _behaviourTypes)
+        if (known == type) return isBehaviour ? static_cast<Behaviour*>(&aComponent) : nullptr;
+    auto* behaviour = dynamic_cast<Behaviour*>(&aComponent);
+    _behaviourTypes.emplace_back(type, behaviour != nullptr);
+    return behaviour;
+}
+
 void ContactTracker::TellSide(Kind aKind, Collider& aSelf, Collider& aOther, const Event& aEvent, bool aSelfIsLow) {
     Contact contact;
     if (aKind == Kind::ContactEnter) {
@@ -179,7 +188,7 @@ void ContactTracker::TellSide(Kind aKind, Collider& aSelf, Collider& aOther, con
         // Components added by a callback hear from the next event on.
         const std::size_t count = components.size();
         for (std::size_t i = 0; i < count && i < components.size(); ++i) {
-            auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
+            Behaviour* behaviour = AsBehaviour(*components[i]);
             if (!behaviour || behaviour->IsDestroyRequested()) continue;
             switch (aKind) {
             case Kind::ContactEnter: behaviour->OnContactEnter(contact); break;
