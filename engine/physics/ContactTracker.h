@@ -68,6 +68,8 @@ private:
     };
 
     void Collect(btDispatcher& aDispatcher);
+    // Folds another point of the same collider pair in: the deeper point, the impulses summed.
+    static void Merge(Pair& aInto, const Pair& aOther);
     void Compare();
     void Dispatch();
     Pair* FindPair(const Key& aKey);
