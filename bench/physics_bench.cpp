@@ -1,4 +1,4 @@
-// Six riders on a closed road with 300 trigger gates, stepped 3,600 times at 1/60 s through the
+// 3, 6, 12 and 24 riders on a closed road with 300 trigger gates, stepped 1,800 times at 1/60 s through the
 // engine's physics bridge (a World with the PhysicsWorld module, one fixed step per frame), beside
 // the same scene built and stepped on a raw Bullet world, and the ratio of the two. A rider is a
 // board carried along the road and a ten-body ragdoll joined to it, in two cases: a kinematic board
@@ -10,10 +10,14 @@
 // own, so the two simulations come out the same and the ratio is the bridge's own cost. Both runs
 // count, per step after warm-up, the heap allocations of the program's operator new
 // (bench/support/AllocationCounter.h) and those of Bullet's own allocator, and what Bullet saw
-// (manifolds that started, trigger overlaps, where the ragdolls ended up) to show they match.
+// (manifolds that started, trigger overlaps, where the ragdolls ended up). Once every benchmark
+// has run, the program checks that the two worlds ended with every body at the very same pose and
+// with the same manifold starts, and fails when they did not: a ratio between different
+// simulations means nothing.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,9 +45,9 @@ namespace {
 using Engine::Quaternion;
 using Engine::Vector3;
 
-constexpr int kRiders = 6;
+constexpr int kRiderCounts[] = {3, 6, 12, 24};
 constexpr int kGates = 300;
-constexpr int kSteps = 3600;        // measured; one untimed step before them forms the scene
+constexpr int kSteps = 1800;        // measured; one untimed step before them forms the scene
 constexpr int kWarmUpSteps = 120;   // of the measured ones, left out of the allocation counts
 constexpr float kStep = 1.0f / 60.0f;
 constexpr float kSpeed = 10.0f;     // of the boards along the road, units per second
@@ -115,8 +119,8 @@ Pose RoadPose(const Engine::VertexPath& aPath, float aDistance, float aHeight) {
     return {aPath.GetPointAtDistance(aDistance, kLoop) + rotation * Vector3{0.0f, aHeight, 0.0f}, rotation};
 }
 
-float StartDistance(const Track& aTrack, int aRider) {
-    return aTrack.path.Length() * static_cast<float>(aRider) / kRiders;
+float StartDistance(const Track& aTrack, int aRider, int aRiders) {
+    return aTrack.path.Length() * static_cast<float>(aRider) / static_cast<float>(aRiders);
 }
 float GateDistance(const Track& aTrack, int aGate) {
     return aTrack.path.Length() * (static_cast<float>(aGate) + 0.5f) / kGates;
@@ -180,6 +184,7 @@ constexpr int DeepestPart() {
 
 // What a benchmark's runs saw, summed over its iterations.
 struct Totals {
+    int riders = 0;
     long long runs = 0;
     std::size_t allocations = 0;        // operator new, after warm-up
     std::size_t bulletAllocations = 0;  // Bullet's allocator, after warm-up
@@ -198,10 +203,23 @@ struct Totals {
         aState.counters["solidStarts"] = Counter(static_cast<double>(starts.solid), Counter::kAvgIterations);
         aState.counters["triggerStarts"] = Counter(static_cast<double>(starts.trigger), Counter::kAvgIterations);
         aState.counters["overlaps/step"] = static_cast<double>(overlaps) / steps;
-        aState.counters["endHeight"] = heightSum / static_cast<double>(runs * kRiders * kPartCount);
+        aState.counters["endHeight"] = heightSum / static_cast<double>(runs * riders * kPartCount);
         aState.SetItemsProcessed(aState.iterations() * kSteps);
     }
 };
+
+// How a run ended: every body's pose as Bullet holds it (riders in turn: the board, then each
+// part) and the manifolds that started. Kept per side, case and rider count; once every benchmark
+// has run, each run is compared with the raw world's first.
+struct Outcome {
+    std::vector<Pose> poses;
+    ManifoldStarts starts;
+};
+using OutcomeKey = std::pair<BoardKind, int>;  // the case and the rider count
+std::map<OutcomeKey, std::vector<Outcome>> gBridgeOutcomes;
+std::map<OutcomeKey, std::vector<Outcome>> gRawOutcomes;
+
+Pose BulletPose(const btTransform& aPose) { return {Engine::FromBullet(aPose.getOrigin()), Engine::FromBullet(aPose.getRotation())}; }
 
 // Steps a scene kSteps times, counting allocations after the warm-up.
 template <class Scene>
@@ -291,7 +309,7 @@ public:
 
 class BridgeScene {
 public:
-    BridgeScene(const Track& aTrack, BoardKind aBoard) : _boardKind(aBoard) {
+    BridgeScene(const Track& aTrack, BoardKind aBoard, int aRiders) : _boardKind(aBoard) {
         _world.MakeCurrent();
         _world.AddModule<Engine::PhysicsWorld>(_world);
         Engine::World::ConstructionScope scope(_world);  // hooks run once everything is set
@@ -307,7 +325,7 @@ public:
             box->SetIsTrigger(true);
             gate.AddComponent<TriggerCounter>()->events = &_events;
         }
-        for (int i = 0; i < kRiders; ++i) AddRider(aTrack, StartDistance(aTrack, i));
+        for (int i = 0; i < aRiders; ++i) AddRider(aTrack, StartDistance(aTrack, i, aRiders));
     }
 
     void Step() { _world.Frame(kStep); }
@@ -319,12 +337,24 @@ public:
         for (const Engine::Rigidbody* part : _parts) sum += part->Position().y;
         return sum;
     }
+    std::vector<Pose> Poses() const {
+        std::vector<Pose> poses;
+        for (std::size_t rider = 0; rider < _boards.size(); ++rider) {
+            poses.push_back({_boards[rider]->Position(), _boards[rider]->Rotation()});
+            for (int p = 0; p < kPartCount; ++p) {
+                const Engine::Rigidbody& part = *_parts[rider * kPartCount + static_cast<std::size_t>(p)];
+                poses.push_back({part.Position(), part.Rotation()});
+            }
+        }
+        return poses;
+    }
 
 private:
     void AddRider(const Track& aTrack, float aDistance) {
         const RiderObjects rider = PlaceRider(_world, aTrack, aDistance, _boardKind);
         Engine::GameObject& board = *rider.board;
         auto* boardBody = board.AddComponent<Engine::Rigidbody>();
+        _boards.push_back(boardBody);
         if (_boardKind == BoardKind::Kinematic) {
             boardBody->SetIsKinematic(true);
         } else {
@@ -376,16 +406,19 @@ private:
     Engine::World _world;
     BridgeEvents _events;
     BoardCarrier* _carrier = nullptr;
-    std::vector<Engine::Rigidbody*> _parts;  // riders in turn, each part in turn
+    std::vector<Engine::Rigidbody*> _boards;  // riders in turn
+    std::vector<Engine::Rigidbody*> _parts;   // riders in turn, each part in turn
 };
 
 void PhysicsBridge(benchmark::State& aState, BoardKind aBoard) {
     const Track track = MakeTrack();
+    const int riders = static_cast<int>(aState.range(0));
     Totals totals;
+    totals.riders = riders;
     gLoggedProblems = 0;
     for (auto _ : aState) {
         aState.PauseTiming();
-        auto scene = std::make_unique<BridgeScene>(track, aBoard);
+        auto scene = std::make_unique<BridgeScene>(track, aBoard, riders);
         scene->Step();  // forms the shapes, bodies and joints
         aState.ResumeTiming();
         Measure(*scene, totals);
@@ -395,6 +428,7 @@ void PhysicsBridge(benchmark::State& aState, BoardKind aBoard) {
         totals.contactEnters += events.contactEnters / 2;
         totals.triggerEnters += events.triggerEnters;
         totals.heightSum += scene->HeightSum();
+        gBridgeOutcomes[{aBoard, riders}].push_back({scene->Poses(), gStarts});
         const bool oneStepPerFrame = scene->CarrierSteps() == kSteps + 1;
         scene.reset();
         aState.ResumeTiming();
@@ -412,10 +446,13 @@ void PhysicsBridge(benchmark::State& aState, BoardKind aBoard) {
     aState.counters["contactEnters"] = Counter(static_cast<double>(totals.contactEnters), Counter::kAvgIterations);
     aState.counters["triggerEnters"] = Counter(static_cast<double>(totals.triggerEnters), Counter::kAvgIterations);
 }
-BENCHMARK_CAPTURE(PhysicsBridge, KinematicBoard, BoardKind::Kinematic)
-    ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
-BENCHMARK_CAPTURE(PhysicsBridge, DynamicBoardUnderRoot, BoardKind::DynamicUnderRoot)
-    ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+// Each rider count, one run of the scene per repetition.
+void RiderCounts(benchmark::internal::Benchmark* aBenchmark) {
+    for (int riders : kRiderCounts) aBenchmark->Arg(riders);
+    aBenchmark->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+}
+BENCHMARK_CAPTURE(PhysicsBridge, KinematicBoard, BoardKind::Kinematic)->Apply(RiderCounts);
+BENCHMARK_CAPTURE(PhysicsBridge, DynamicBoardUnderRoot, BoardKind::DynamicUnderRoot)->Apply(RiderCounts);
 
 // ---- on Bullet directly ----
 
@@ -425,7 +462,7 @@ BENCHMARK_CAPTURE(PhysicsBridge, DynamicBoardUnderRoot, BoardKind::DynamicUnderR
 // against triggers and dynamic bodies.
 class RawScene {
 public:
-    RawScene(const Track& aTrack, BoardKind aBoard)
+    RawScene(const Track& aTrack, BoardKind aBoard, int aRiders)
         : _boardKind(aBoard),
           _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
           _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
@@ -442,8 +479,8 @@ public:
         // The riders' objects: their start poses and joint frames are read off them, and dynamic
         // boards are carried through their transforms.
         std::vector<Rider> riders;
-        for (int i = 0; i < kRiders; ++i) {
-            const float distance = StartDistance(aTrack, i);
+        for (int i = 0; i < aRiders; ++i) {
+            const float distance = StartDistance(aTrack, i, aRiders);
             riders.push_back(MakeRider(PlaceRider(_objects, aTrack, distance, aBoard), distance));
         }
         // Under a moved root everything sits one level deeper; the bodies there are carried, in
@@ -549,6 +586,14 @@ public:
         double sum = 0.0;
         for (const btRigidBody* part : _parts) sum += part->getWorldTransform().getOrigin().y();
         return sum;
+    }
+    std::vector<Pose> Poses() const {
+        std::vector<Pose> poses;
+        for (const Rider& rider : _riders) {
+            poses.push_back(BulletPose(rider.board->getWorldTransform()));
+            for (const btRigidBody* part : rider.parts) poses.push_back(BulletPose(part->getWorldTransform()));
+        }
+        return poses;
     }
 
 private:
@@ -720,10 +765,12 @@ private:
 
 void RawBullet(benchmark::State& aState, BoardKind aBoard) {
     const Track track = MakeTrack();
+    const int riders = static_cast<int>(aState.range(0));
     Totals totals;
+    totals.riders = riders;
     for (auto _ : aState) {
         aState.PauseTiming();
-        auto scene = std::make_unique<RawScene>(track, aBoard);
+        auto scene = std::make_unique<RawScene>(track, aBoard, riders);
         scene->Step();  // as the bridge's untimed first step
         const long long overlapsBefore = scene->Overlaps();
         aState.ResumeTiming();
@@ -731,15 +778,54 @@ void RawBullet(benchmark::State& aState, BoardKind aBoard) {
         aState.PauseTiming();
         totals.overlaps += scene->Overlaps() - overlapsBefore;
         totals.heightSum += scene->HeightSum();
+        gRawOutcomes[{aBoard, riders}].push_back({scene->Poses(), gStarts});
         scene.reset();
         aState.ResumeTiming();
     }
     totals.Report(aState);
 }
-BENCHMARK_CAPTURE(RawBullet, KinematicBoard, BoardKind::Kinematic)
-    ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
-BENCHMARK_CAPTURE(RawBullet, DynamicBoardUnderRoot, BoardKind::DynamicUnderRoot)
-    ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+BENCHMARK_CAPTURE(RawBullet, KinematicBoard, BoardKind::Kinematic)->Apply(RiderCounts);
+BENCHMARK_CAPTURE(RawBullet, DynamicBoardUnderRoot, BoardKind::DynamicUnderRoot)->Apply(RiderCounts);
+
+const char* CaseName(BoardKind aBoard) {
+    return aBoard == BoardKind::Kinematic ? "KinematicBoard" : "DynamicBoardUnderRoot";
+}
+
+// Every run against the raw world's first of its case and rider count: the same starts and every
+// body at exactly the same pose. Prints what differs; true when everything matched.
+bool SimulationsMatch() {
+    bool match = true;
+    for (const auto& [key, raws] : gRawOutcomes) {
+        const auto bridges = gBridgeOutcomes.find(key);
+        if (bridges == gBridgeOutcomes.end()) continue;
+        const Outcome& reference = raws.front();
+        std::vector<Outcome> runs = raws;
+        runs.insert(runs.end(), bridges->second.begin(), bridges->second.end());
+        int differing = 0;
+        float farthest = 0.0f;
+        for (const Outcome& run : runs) {
+            bool same = run.starts.solid == reference.starts.solid && run.starts.trigger == reference.starts.trigger &&
+                        run.poses.size() == reference.poses.size();
+            for (std::size_t i = 0; same && i < run.poses.size(); ++i) {
+                const Pose& a = run.poses[i];
+                const Pose& b = reference.poses[i];
+                farthest = std::max(farthest, (a.position - b.position).Magnitude());
+                same = a.position == b.position && a.rotation == b.rotation;
+            }
+            if (!same) ++differing;
+        }
+        const int bodies = key.second * (kPartCount + 1);
+        if (differing == 0) {
+            std::printf("%s, %d riders: bridge and raw Bullet match (%zu runs, %d bodies at the same poses, %lld solid and %lld trigger starts)\n",
+                        CaseName(key.first), key.second, runs.size(), bodies, reference.starts.solid, reference.starts.trigger);
+        } else {
+            std::printf("SIMULATIONS DIFFER: %s, %d riders: %d of %zu runs differ from raw Bullet's first (farthest body %.6g apart)\n",
+                        CaseName(key.first), key.second, differing, runs.size(), static_cast<double>(farthest));
+            match = false;
+        }
+    }
+    return match;
+}
 
 } // namespace
 
@@ -754,11 +840,14 @@ int main(int aArgc, char** aArgv) {
         }
     });
     benchmark::Initialize(&aArgc, aArgv);
-    RatioReporter reporter({{"PhysicsBridge/KinematicBoard/iterations:2/repeats:5",
-                             "RawBullet/KinematicBoard/iterations:2/repeats:5", " (goal: within 1.15x)"},
-                            {"PhysicsBridge/DynamicBoardUnderRoot/iterations:2/repeats:5",
-                             "RawBullet/DynamicBoardUnderRoot/iterations:2/repeats:5", " (goal: within 1.15x)"}});
+    std::vector<RatioReporter::Ratio> ratios;
+    for (BoardKind board : {BoardKind::Kinematic, BoardKind::DynamicUnderRoot})
+        for (int riders : kRiderCounts) {
+            const std::string run = std::string("/") + CaseName(board) + "/" + std::to_string(riders) + "/iterations:1/repeats:5";
+            ratios.push_back({"PhysicsBridge" + run, "RawBullet" + run, " (goal: within 1.1x)", 1.1});
+        }
+    RatioReporter reporter(std::move(ratios));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return SimulationsMatch() ? 0 : 1;
 }

@@ -10,6 +10,7 @@ namespace Engine {
 void Transform::MarkDirty() {
     if (_dirty) return;  // descendants of a dirty transform are dirty already
     _dirty = true;
+    ++_poseVersion;
     for (Transform* child : _children) child->MarkDirty();
 }
 
@@ -31,7 +32,13 @@ void Transform::SetLocalScale(Vector3 aScale) {
 const Matrix4x4& Transform::LocalToWorldMatrix() const {
     if (_dirty) {
         Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-        _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
+        if (_parent) {
+            _localToWorld = _parent->LocalToWorldMatrix() * local;
+            _rotation = (_parent->_rotation * _localRotation).Normalized();
+        } else {
+            _localToWorld = local;
+            _rotation = _localRotation;
+        }
         _dirty = false;
     }
     return _localToWorld;
@@ -47,7 +54,8 @@ void Transform::SetPosition(Vector3 aPosition) {
 }
 
 Quaternion Transform::Rotation() const {
-    return _parent ? (_parent->Rotation() * _localRotation).Normalized() : _localRotation;
+    LocalToWorldMatrix();
+    return _rotation;
 }
 
 void Transform::SetRotation(Quaternion aRotation) {

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale in a parent-child hierarchy with ordered children.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -27,6 +28,10 @@ public:
     void SetEulerAngles(Vector3 aDegrees) { SetRotation(Quaternion::Euler(aDegrees)); }
     Vector3 LossyScale() const;
     void SetPositionAndRotation(Vector3 aPosition, Quaternion aRotation);
+    // Rises when the world pose may have changed (set here or through a parent) after it was last
+    // read: code that mirrors the pose elsewhere keeps the version it read it at and skips the
+    // transform while that still holds.
+    std::uint32_t PoseVersion() const { return _poseVersion; }
 
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
     Vector3 Up() const { return Rotation() * Vector3::Up(); }
@@ -69,7 +74,9 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     mutable Matrix4x4 _localToWorld;
+    mutable Quaternion _rotation;  // the world rotation, kept with the matrix
     mutable bool _dirty = true;
+    std::uint32_t _poseVersion = 0;
 };
 
 } // namespace Engine

@@ -70,6 +70,7 @@ private:
     bool _objectDirty = false;    // its own collision object must be rebuilt
     bool _builtAsTrigger = false;
     std::unique_ptr<btCollisionShape> _shape;
+    Vector3 _shapeScale;          // the lossy scale the shape was built with
     // A collider has an object of its own when it is static or a trigger.
     std::unique_ptr<btCollisionObject> _object;
     bool _objectInWorld = false;
@@ -81,6 +82,7 @@ private:
     // The transform's pose last given to Bullet (static colliders follow code that moves them).
     Vector3 _syncedPosition;
     Quaternion _syncedRotation;
+    std::uint32_t _syncedVersion = 0;  // the transform's pose version when last read
 };
 
 } // namespace Engine

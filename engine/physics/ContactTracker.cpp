@@ -28,6 +28,17 @@ void ContactTracker::Report(btDispatcher& aDispatcher) {
     Dispatch();
 }
 
+void ContactTracker::Merge(Pair& aInto, const Pair& aOther) {
+    aInto.touching = aInto.touching || aOther.touching;
+    aInto.trigger = aInto.trigger || aOther.trigger;
+    aInto.impulse += aOther.impulse;
+    if (aOther.deepest < aInto.deepest) {
+        aInto.deepest = aOther.deepest;
+        aInto.point = aOther.point;
+        aInto.normal = aOther.normal;
+    }
+}
+
 void ContactTracker::Collect(btDispatcher& aDispatcher) {
     _current.clear();
     const int manifolds = aDispatcher.getNumManifolds();
@@ -38,6 +49,7 @@ void ContactTracker::Collect(btDispatcher& aDispatcher) {
         const btCollisionObject& a = *manifold->getBody0();
         const btCollisionObject& b = *manifold->getBody1();
         const bool trigger = !a.hasContactResponse() || !b.hasContactResponse();
+        const std::size_t firstOfManifold = _current.size();
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
             Collider* ca = ColliderAt(a, point.m_index0);
@@ -56,6 +68,12 @@ void ContactTracker::Collect(btDispatcher& aDispatcher) {
             pair.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
             pair.normal = aLow ? normal : -normal;
             pair.impulse = pair.normal * point.getAppliedImpulse();
+            // The points of a manifold mostly share their two colliders: folded in at once, they
+            // leave less to sort.
+            if (_current.size() > firstOfManifold && _current.back().key == pair.key) {
+                Merge(_current.back(), pair);
+                continue;
+            }
             _current.push_back(pair);
         }
     }
@@ -66,10 +84,7 @@ void ContactTracker::Collect(btDispatcher& aDispatcher) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < _current.size(); ++i) {
         if (kept > 0 && _current[kept - 1].key == _current[i].key) {
-            Pair& into = _current[kept - 1];
-            into.touching = into.touching || _current[i].touching;
-            into.trigger = into.trigger || _current[i].trigger;
-            into.impulse += _current[i].impulse;
+            Merge(_current[kept - 1], _current[i]);
             continue;
         }
         _current[kept++] = _current[i];
@@ -163,6 +178,15 @@ void ContactTracker::TellExit(const Event& aEvent) {
     }
 }
 
+Behaviour* ContactTracker::AsBehaviour(Component& aComponent) {
+    const std::type_info* type = &typeid(aComponent);
+    for (const auto& [known, isBehaviour] : _behaviourTypes)
+        if (known == type) return isBehaviour ? static_cast<Behaviour*>(&aComponent) : nullptr;
+    auto* behaviour = dynamic_cast<Behaviour*>(&aComponent);
+    _behaviourTypes.emplace_back(type, behaviour != nullptr);
+    return behaviour;
+}
+
 void ContactTracker::TellSide(Kind aKind, Collider& aSelf, Collider& aOther, const Event& aEvent, bool aSelfIsLow) {
     Contact contact;
     if (aKind == Kind::ContactEnter) {
@@ -179,7 +203,7 @@ void ContactTracker::TellSide(Kind aKind, Collider& aSelf, Collider& aOther, con
         // Components added by a callback hear from the next event on.
         const std::size_t count = components.size();
         for (std::size_t i = 0; i < count && i < components.size(); ++i) {
-            auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
+            Behaviour* behaviour = AsBehaviour(*components[i]);
             if (!behaviour || behaviour->IsDestroyRequested()) continue;
             switch (aKind) {
             case Kind::ContactEnter: behaviour->OnContactEnter(contact); break;

@@ -5,6 +5,8 @@
 // pairs are reported in the order their colliders registered. Callbacks may destroy or deactivate
 // objects: a collider that leaves ends its overlaps with exit callbacks at once.
 #include <cstdint>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ObjectRef.h"
@@ -15,7 +17,9 @@ class btDispatcher;
 
 namespace Engine {
 
+class Behaviour;
 class Collider;
+class Component;
 
 class ContactTracker {
 public:
@@ -64,17 +68,23 @@ private:
     };
 
     void Collect(btDispatcher& aDispatcher);
+    // Folds another point of the same collider pair in: the deeper point, the impulses summed.
+    static void Merge(Pair& aInto, const Pair& aOther);
     void Compare();
     void Dispatch();
     Pair* FindPair(const Key& aKey);
     // Exit callbacks to the sides that heard the enter.
-    static void TellExit(const Event& aEvent);
-    static void TellSide(Kind aKind, Collider& aSelf, Collider& aOther, const Event& aEvent, bool aSelfIsLow);
+    void TellExit(const Event& aEvent);
+    void TellSide(Kind aKind, Collider& aSelf, Collider& aOther, const Event& aEvent, bool aSelfIsLow);
+    // The component as a behaviour, or null. Every event asks it of every component on both
+    // sides, so the answer is kept per dynamic type rather than cast anew each time.
+    Behaviour* AsBehaviour(Component& aComponent);
 
     std::vector<Pair> _pairs;    // touching after the last step, by key
     std::vector<Pair> _current;  // gathered from this step's manifolds
     std::vector<Pair> _next;
     std::vector<Event> _events;
+    std::vector<std::pair<const std::type_info*, bool>> _behaviourTypes;  // whether each type is one
 };
 
 } // namespace Engine

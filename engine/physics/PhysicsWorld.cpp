@@ -108,14 +108,21 @@ void PhysicsWorld::Add(Rigidbody& aBody) {
     aBody._physics = this;
     InsertByDepth(aBody);
 
-    aBody._compound = std::make_unique<btCompoundShape>(false);
-    btRigidBody::btRigidBodyConstructionInfo info(aBody._mass, nullptr, aBody._compound.get());
-    aBody._body = std::make_unique<btRigidBody>(info);
-    aBody._body->setUserIndex(ContactTracker::kBodyObject);
-    aBody._body->setUserPointer(&aBody);
+    // A body that was here before brings its Bullet body and compound back (see Remove).
+    if (!aBody._body) {
+        aBody._compound = std::make_unique<btCompoundShape>(false);
+        btRigidBody::btRigidBodyConstructionInfo info(aBody._mass, nullptr, aBody._compound.get());
+        aBody._body = std::make_unique<btRigidBody>(info);
+        aBody._body->setUserIndex(ContactTracker::kBodyObject);
+        aBody._body->setUserPointer(&aBody);
+    }
+    aBody._body->clearForces();
+    aBody._body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    aBody._body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
     const Transform& t = aBody.GetTransform();
     aBody._syncedPosition = t.Position();
     aBody._syncedRotation = t.Rotation();
+    aBody._syncedVersion = t.PoseVersion();
     btTransform pose = ToBullet(aBody._syncedPosition, aBody._syncedRotation);
     aBody._body->setWorldTransform(pose);
     aBody._body->setInterpolationWorldTransform(pose);
@@ -145,16 +152,17 @@ void PhysicsWorld::Remove(Rigidbody& aBody) {
     aBody._angularVelocity = FromBullet(aBody._body->getAngularVelocity());
     if (aBody._inWorld) _dynamics->removeRigidBody(aBody._body.get());
     aBody._inWorld = false;
-    aBody._body.reset();
-    aBody._compound.reset();
-    aBody._shapeChildren.clear();
+    // The Bullet body and its emptied compound stay with the component: a body that is enabled
+    // again (say, taken from a pool) joins without allocating them anew.
+    ClearShape(aBody);
+    aBody._body->setCollisionShape(aBody._compound.get());
     std::erase(_bodies, &aBody);
     aBody._physics = nullptr;
 
     // Its colliders' overlaps end now (told on the body's object too); they find a new body, or
     // become static, before the next step.
-    std::vector<Collider*> colliders = std::move(aBody._colliders);
-    aBody._colliders.clear();
+    std::vector<Collider*> colliders;
+    colliders.swap(aBody._colliders);
     for (Collider* collider : colliders) RemoveOwnObject(*collider);
     for (Collider* collider : colliders) _contacts.Forget(*collider);
     for (Collider* collider : colliders)
@@ -164,6 +172,9 @@ void PhysicsWorld::Remove(Rigidbody& aBody) {
             collider->_objectDirty = true;
             _structureDirty = true;
         }
+    // The list's storage goes back to the body for the next time it joins.
+    colliders.clear();
+    if (aBody._colliders.empty()) aBody._colliders.swap(colliders);
 }
 
 void PhysicsWorld::Add(Collider& aCollider) {
@@ -171,7 +182,8 @@ void PhysicsWorld::Add(Collider& aCollider) {
     aCollider._sequence = _nextSequence++;
     aCollider._body = nullptr;
     aCollider._attachDirty = true;
-    aCollider._shapeDirty = true;  // the scale may have changed while it was away
+    // The shape of before serves again unless the scale changed while the collider was away.
+    if (!(aCollider.GetTransform().LossyScale() == aCollider._shapeScale)) aCollider._shapeDirty = true;
     aCollider._objectDirty = true;
     _colliders.push_back(&aCollider);
     _structureDirty = true;
@@ -262,6 +274,7 @@ void PhysicsWorld::Teleport(Rigidbody& aBody) {
     const Transform& t = aBody.GetTransform();
     aBody._syncedPosition = t.Position();
     aBody._syncedRotation = t.Rotation();
+    aBody._syncedVersion = t.PoseVersion();
     btTransform pose = ToBullet(aBody._syncedPosition, aBody._syncedRotation);
     aBody._body->setWorldTransform(pose);
     aBody._body->setInterpolationWorldTransform(pose);  // no velocity from the jump
@@ -338,7 +351,15 @@ void PhysicsWorld::RebuildShape(Collider& aCollider) {
     Vector3 scale = aCollider.GetTransform().LossyScale();
     aCollider._shape.reset();
     aCollider._shape = aCollider.CreateShape({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    aCollider._shapeScale = scale;
     aCollider._shapeDirty = false;
+}
+
+void PhysicsWorld::ClearShape(Rigidbody& aBody) {
+    btCompoundShape& compound = *aBody._compound;
+    for (int i = compound.getNumChildShapes() - 1; i >= 0; --i) compound.removeChildShapeByIndex(i);
+    compound.recalculateLocalAabb();
+    aBody._shapeChildren.clear();
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& aBody) {
@@ -349,8 +370,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& aBody) {
     const Transform& t = aBody.GetTransform();
     const Vector3 bodyPosition = t.Position();
     const Quaternion toBody = Quaternion::Inverse(t.Rotation());
-    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(aBody._colliders.size()));
-    aBody._shapeChildren.clear();
+    ClearShape(aBody);
+    btCompoundShape& compound = *aBody._compound;
     for (Collider* collider : aBody._colliders) {
         Vector3 position;
         Quaternion rotation;
@@ -369,19 +390,18 @@ void PhysicsWorld::RebuildBody(Rigidbody& aBody) {
             RebuildShape(*collider);
         }
         if (!collider->_shape) continue;
-        compound->addChildShape(ToBullet(collider->_offsetPosition, collider->_offsetRotation), collider->_shape.get());
+        compound.addChildShape(ToBullet(collider->_offsetPosition, collider->_offsetRotation), collider->_shape.get());
         aBody._shapeChildren.push_back(collider);
     }
     // A body whose one collider sits on its own object, centred on its origin, collides through
     // that collider's shape: Bullet's compound pairs cost more to step and allocate as they form.
-    btCollisionShape* shape = compound.get();
+    btCollisionShape* shape = &compound;
     if (aBody._shapeChildren.size() == 1) {
         const Collider& only = *aBody._shapeChildren.front();
         if (&only.GetGameObject() == &aBody.GetGameObject() && only.LocalCenter() == Vector3::Zero())
             shape = only._shape.get();
     }
     aBody._body->setCollisionShape(shape);
-    aBody._compound = std::move(compound);
     ApplySettings(aBody);
     aBody._layer = aBody.GetGameObject().Layer();
     _dynamics->addRigidBody(aBody._body.get());
@@ -427,6 +447,7 @@ void PhysicsWorld::RebuildOwnObject(Collider& aCollider) {
         const Transform& t = aCollider.GetTransform();
         aCollider._syncedPosition = t.Position();
         aCollider._syncedRotation = t.Rotation();
+        aCollider._syncedVersion = t.PoseVersion();
         Vector3 position;
         Quaternion rotation;
         ColliderPose(aCollider, position, rotation);
@@ -490,11 +511,14 @@ void PhysicsWorld::FollowLayers() {
 void PhysicsWorld::FollowTransforms() {
     for (Rigidbody* body : _bodies) {
         const Transform& t = body->GetTransform();
+        const bool moveQueued = body->_hasMovePosition || body->_hasMoveRotation;
+        if (t.PoseVersion() == body->_syncedVersion && !moveQueued) continue;  // not moved since it was last read
         const Vector3 position = t.Position();
         const Quaternion rotation = t.Rotation();
+        body->_syncedVersion = t.PoseVersion();
         const bool moved = !(position == body->_syncedPosition) || !(rotation == body->_syncedRotation);
         if (body->_isKinematic) {
-            if (!moved && !body->_hasMovePosition && !body->_hasMoveRotation) continue;
+            if (!moved && !moveQueued) continue;
             // A kinematic body travels to its new pose during the step: Bullet derives its
             // velocity from the move, so it pushes what is in the way.
             body->_body->setWorldTransform(ToBullet(body->_hasMovePosition ? body->_movePosition : position,
@@ -518,8 +542,10 @@ void PhysicsWorld::FollowTransforms() {
             continue;
         }
         const Transform& t = collider->GetTransform();
+        if (t.PoseVersion() == collider->_syncedVersion) continue;
         const Vector3 position = t.Position();
         const Quaternion rotation = t.Rotation();
+        collider->_syncedVersion = t.PoseVersion();
         if (position == collider->_syncedPosition && rotation == collider->_syncedRotation) continue;
         collider->_syncedPosition = position;
         collider->_syncedRotation = rotation;
@@ -580,6 +606,7 @@ void PhysicsWorld::WriteBack() {
         }
         body->_syncedPosition = t.Position();
         body->_syncedRotation = t.Rotation();
+        body->_syncedVersion = t.PoseVersion();
     }
 }
 

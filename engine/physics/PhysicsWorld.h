@@ -71,6 +71,8 @@ private:
     void Attach(Collider& aCollider);
     void Detach(Collider& aCollider);
     void RebuildShape(Collider& aCollider);
+    // Empties the body's compound (it keeps its storage).
+    void ClearShape(Rigidbody& aBody);
     void RebuildBody(Rigidbody& aBody);
     void RebuildOwnObject(Collider& aCollider);
     void RemoveOwnObject(Collider& aCollider);

@@ -63,7 +63,12 @@ Vector3 AngularFreedom(RigidbodyConstraints aConstraints) {
                     RigidbodyConstraints::FreezeRotationZ);
 }
 
-Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody() {
+    // Room for one collider, taken with the component: a body enabled later (one waiting in a
+    // pool, say) joins the world without allocating.
+    _colliders.reserve(1);
+    _shapeChildren.reserve(1);
+}
 
 Rigidbody::~Rigidbody() {
     if (_physics) _physics->Remove(*this);

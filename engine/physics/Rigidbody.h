@@ -5,6 +5,7 @@
 // push dynamic ones. Code that moves a transform (or a parent of it) carries the body along: the
 // move is taken over before the next step, and constraints hold only the simulated motion.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -162,6 +163,7 @@ private:
     Quaternion _moveRotation;
     Vector3 _syncedPosition;
     Quaternion _syncedRotation;
+    std::uint32_t _syncedVersion = 0;  // the transform's pose version when last read
 };
 
 } // namespace Engine

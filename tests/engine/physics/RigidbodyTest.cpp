@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "engine/path/PathComponent.h"
 #include "engine/path/RoadMeshCreator.h"
@@ -249,6 +250,48 @@ TEST_F(RigidbodyTest, ABodysShapeFollowsItsCollidersAsTheyJoinAndLeave) {
     Step(60);
     EXPECT_LT(box.GetTransform().Position().y, -2.0f);
 }
+
+// A crate put away (deactivated, as a pool does) and taken out again elsewhere: it falls from
+// its new place, lands on the ground with a new contact, and rests on the shape it has then
+// (what changed while it was away: nothing, its scale, its collider's size).
+struct ReturnCase {
+    const char* name;
+    std::function<void(GameObject&)> whileAway;
+    float restingHeight;  // of its centre, half its height
+};
+
+class PoolReturnTest : public PhysicsTestWorld, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(PoolReturnTest, ACrateTakenOutAgainFallsFromItsNewPlaceAndRestsOnItsShapeThen) {
+    auto* ground = Ground().AddComponent<Recorder>();
+    GameObject& crate = FallingBox("Crate", {0.0f, 2.0f, 0.0f});
+    Rigidbody& body = *crate.GetComponent<Rigidbody>();
+    Step(120);
+    ASSERT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f);
+    ASSERT_EQ(ground->heard, std::vector<std::string>{"Contact:Crate"});
+
+    crate.SetActive(false);
+    Step(5);
+    GetParam().whileAway(crate);
+    crate.GetTransform().SetPosition({10.0f, 4.0f, 0.0f});
+    crate.SetActive(true);
+    Step(10);
+    EXPECT_LT(body.Velocity().y, -1.0f) << "falling from its new place";
+    EXPECT_NEAR(crate.GetTransform().Position().x, 10.0f, 1e-4f);
+    Step(170);
+    EXPECT_NEAR(crate.GetTransform().Position().y, GetParam().restingHeight, 0.05f);
+    EXPECT_NEAR(crate.GetTransform().Position().x, 10.0f, 0.05f);
+    EXPECT_LT(body.Velocity().Magnitude(), 0.05f);
+    EXPECT_EQ(ground->heard, (std::vector<std::string>{"Contact:Crate", "Contact:Crate"})) << "a new landing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhileAway, PoolReturnTest,
+    ::testing::Values(ReturnCase{"Nothing", [](GameObject&) {}, 0.5f},
+                      ReturnCase{"Scale", [](GameObject& c) { c.GetTransform().SetLocalScale({1.0f, 3.0f, 1.0f}); }, 1.5f},
+                      ReturnCase{"Size", [](GameObject& c) { c.GetComponent<BoxCollider>()->SetSize({1.0f, 2.0f, 1.0f}); },
+                                 1.0f}),
+    [](const ::testing::TestParamInfo<ReturnCase>& aInfo) { return std::string(aInfo.param.name); });
 
 TEST_F(RigidbodyTest, ColliderWithoutABodyIsStaticAndFollowsCodeThatMovesIt) {
     GameObject& shelf = Make("Shelf", {0.0f, 0.0f, 0.0f});
