@@ -14,20 +14,23 @@
 
 namespace {
 
+// Two kinds of each, created in turn, as a scene holds behaviours of several types: with only one
+// implementation of the task in this file the compiler proves every call's target and calls it
+// directly (it did), which is not the virtual loop being compared. The calls are kept out of line
+// on both sides, so each side makes one real call per item.
+template <int Kind>
 class Spinner : public Engine::Behaviour {
 public:
     long long ticks = 0;
     [[gnu::noinline]] void OnUpdate() override { ++ticks; }
 };
 
-// The same work as Spinner's hook, called through the same kind of virtual dispatch. Not inlined:
-// Task has one implementation in this file, so the compiler would otherwise turn the loop into
-// plain increments with no call at all (it did), which is not the virtual loop being compared.
 class Task {
 public:
     virtual ~Task() = default;
     virtual void Run() = 0;
 };
+template <int Kind>
 class SpinTask final : public Task {
 public:
     long long ticks = 0;
@@ -35,9 +38,16 @@ public:
 };
 
 template <class T>
-bool EachCalled(const std::vector<T*>& aItems, long long aTimes) {
-    for (const T* item : aItems)
-        if (item->ticks != aTimes) return false;
+const long long* AddTask(std::vector<std::unique_ptr<Task>>& aTasks) {
+    auto task = std::make_unique<T>();
+    const long long* ticks = &task->ticks;
+    aTasks.push_back(std::move(task));
+    return ticks;
+}
+
+bool EachCalled(const std::vector<const long long*>& aTicks, long long aTimes) {
+    for (const long long* ticks : aTicks)
+        if (*ticks != aTimes) return false;
     return true;
 }
 
@@ -45,8 +55,11 @@ void BM_EngineFrame(benchmark::State& aState) {
     Engine::World world;
     world.MakeCurrent();
     const int count = static_cast<int>(aState.range(0));
-    std::vector<Spinner*> spinners;
-    for (int i = 0; i < count; ++i) spinners.push_back(world.CreateGameObject("Spinner").AddComponent<Spinner>());
+    std::vector<const long long*> ticks;
+    for (int i = 0; i < count; ++i) {
+        Engine::GameObject& object = world.CreateGameObject("Spinner");
+        ticks.push_back(i % 2 == 0 ? &object.AddComponent<Spinner<0>>()->ticks : &object.AddComponent<Spinner<1>>()->ticks);
+    }
     constexpr int kWarmUp = 10;
     for (int i = 0; i < kWarmUp; ++i) world.Frame(1.0 / 60.0);  // starts, list merges
     const std::size_t before = gAllocations.load();
@@ -58,18 +71,16 @@ void BM_EngineFrame(benchmark::State& aState) {
     const std::size_t allocations = gAllocations.load() - before;
     aState.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     aState.SetItemsProcessed(aState.iterations() * count);
-    if (!EachCalled(spinners, frames + kWarmUp)) aState.SkipWithError("a behaviour missed a frame");
+    if (!EachCalled(ticks, frames + kWarmUp)) aState.SkipWithError("a behaviour missed a frame");
     if (allocations != 0) aState.SkipWithError("the frame allocated after warm-up");
 }
 
 void BM_HandWrittenLoop(benchmark::State& aState) {
     const int count = static_cast<int>(aState.range(0));
     std::vector<std::unique_ptr<Task>> tasks;
-    std::vector<SpinTask*> spinTasks;
+    std::vector<const long long*> ticks;
     for (int i = 0; i < count; ++i) {
-        auto task = std::make_unique<SpinTask>();
-        spinTasks.push_back(task.get());
-        tasks.push_back(std::move(task));
+        ticks.push_back(i % 2 == 0 ? AddTask<SpinTask<0>>(tasks) : AddTask<SpinTask<1>>(tasks));
     }
     long long passes = 0;
     for (auto _ : aState) {
@@ -78,7 +89,7 @@ void BM_HandWrittenLoop(benchmark::State& aState) {
         ++passes;
     }
     aState.SetItemsProcessed(aState.iterations() * count);
-    if (!EachCalled(spinTasks, passes)) aState.SkipWithError("a task missed a pass");
+    if (!EachCalled(ticks, passes)) aState.SkipWithError("a task missed a pass");
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <new>
+
 #include "engine/core/Object.h"
 
 namespace Engine {
@@ -27,6 +30,16 @@ public:
 
     bool IsCreated() const { return _created; }
     bool IsAttached() const { return _gameObject != nullptr; }
+
+    // Components of one size share blocks of slots (main thread, as objects are), so the
+    // behaviours of a type sit side by side and a pass over them reads memory in order; ownership
+    // stays with std::unique_ptr<Component>. Over-aligned types use the heap.
+    static void* operator new(std::size_t aSize);
+    static void operator delete(void* aMemory, std::size_t aSize) noexcept;
+    static void* operator new(std::size_t aSize, std::align_val_t aAlignment) { return ::operator new(aSize, aAlignment); }
+    static void operator delete(void* aMemory, std::size_t aSize, std::align_val_t aAlignment) noexcept {
+        ::operator delete(aMemory, aSize, aAlignment);
+    }
 
 protected:
     Component() = default;

@@ -69,7 +69,7 @@ void RoutineScheduler::Forget(const Behaviour& aOwner) {
     StopAll(aOwner);
 }
 
-void RoutineScheduler::Run(const Time& aTime) {
+void RoutineScheduler::RunDue(const Time& aTime) {
     ++_stepping;  // nothing is compacted while this pass walks the lists by index
     // Routines started during this pass wait for the next one (their first step already ran).
     std::size_t count = _running.size();

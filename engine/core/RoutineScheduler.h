@@ -24,8 +24,11 @@ public:
     // Forgets everything the owner had: it is being destroyed.
     void Forget(const Behaviour& aOwner);
 
-    // One pass: resumes routines whose wait is over, then fires due invocations.
-    void Run(const Time& aTime);
+    // One pass: resumes routines whose wait is over, then fires due invocations. Decided inline
+    // when there are none, as in most frames.
+    void Run(const Time& aTime) {
+        if (!_running.empty() || !_invocations.empty()) RunDue(aTime);
+    }
     std::size_t RunningCount() const;
 
     ~RoutineScheduler();
@@ -45,6 +48,7 @@ private:
         double dueTime;
         bool cancelled = false;
     };
+    void RunDue(const Time& aTime);
     // Destroys finished and stopped frames, unless a routine is running right now.
     void CompactWhenIdle();
     void Compact();

@@ -1,5 +1,6 @@
 #pragma once
 // Game clocks. The main loop advances them once a frame; physics steps run in scaled time.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -11,9 +12,24 @@ public:
     static constexpr float kDefaultMaximumDelta = 1.0f / 3.0f;
 
     // Starts a new frame that lasted aRealSeconds of real time (clamped to the maximum step).
-    void BeginFrame(double aRealSeconds);
+    void BeginFrame(double aRealSeconds) {
+        float real = static_cast<float>(std::clamp(aRealSeconds, 0.0, static_cast<double>(_maximumDeltaTime)));
+        _unscaledDeltaTime = real;
+        _deltaTime = real * _timeScale;
+        // The real clock counts all of the time, also what the clamp left out of the step.
+        _realtime += std::max(aRealSeconds, 0.0);
+        _time += _deltaTime;
+        _fixedAccumulator += _deltaTime;
+        ++_frameCount;
+    }
     // Accounts one physics step of scaled time; returns false when no further step is due this frame.
-    bool ConsumeFixedStep();
+    bool ConsumeFixedStep() {
+        // A small tolerance keeps a frame of exactly one step from drifting into zero steps.
+        if (_fixedAccumulator + 1e-7 < _fixedDeltaTime) return false;
+        _fixedAccumulator -= _fixedDeltaTime;
+        _fixedTime += _fixedDeltaTime;
+        return true;
+    }
 
     // Scaled length of this frame; inside a physics step, the fixed step.
     float DeltaTime() const { return _inFixedStep ? _fixedDeltaTime : _deltaTime; }

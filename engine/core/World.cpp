@@ -242,7 +242,6 @@ void World::RefreshActive(GameObject& aObject, bool aParentActive) {
 }
 
 void World::MergePendingBehaviours() {
-    if (_pendingBehaviours.empty()) return;
     std::erase_if(_pendingBehaviours, [](Behaviour* b) { return b->_removed; });
     std::stable_sort(_pendingBehaviours.begin(), _pendingBehaviours.end(), RunsBefore);
     auto mergeInto = [this](std::vector<Behaviour*>& aList) {
@@ -256,7 +255,6 @@ void World::MergePendingBehaviours() {
 }
 
 void World::RunPendingStarts() {
-    if (_startQueue.empty()) return;
     // The two lists trade places and keep their storage, so behaviours waiting to be enabled cost
     // no allocation per frame. Creation sequences are unique, so an in-place sort gives the stable order.
     std::vector<ObjectRef<Behaviour>>& batch = _startBatch;
@@ -282,7 +280,7 @@ void World::RunPendingStarts() {
 
 template <class Hook>
 void World::RunPass(Pass aPass, unsigned aHook, Hook aCall) {
-    MergePendingBehaviours();
+    if (!_pendingBehaviours.empty()) MergePendingBehaviours();
     std::vector<Behaviour*>& list = _passes[aPass];
     // Behaviours created during the pass wait in the pending list, so indices stay valid.
     const std::size_t count = list.size();
@@ -304,14 +302,16 @@ void World::Frame(double aRealDeltaSeconds) {
     MakeCurrent();
     for (auto& m : _modules) m->OnFrameStart();
     _time.BeginFrame(aRealDeltaSeconds);
-    RunPendingStarts();
+    // Each step below is skipped outright when it has nothing to do, so an idle world's frame
+    // costs little beyond its passes.
+    if (!_startQueue.empty()) RunPendingStarts();
     while (_time.ConsumeFixedStep()) {
         _time.SetInFixedStep(true);
         RunPass(kFixedPass, Behaviour::kFixedUpdateHook, [](Behaviour& b) { b.OnFixedUpdate(); });
         for (auto& m : _modules) m->OnFixedStep(_time.FixedDeltaTime());
         _time.SetInFixedStep(false);
     }
-    RunPendingStarts();
+    if (!_startQueue.empty()) RunPendingStarts();
     for (auto& m : _modules) m->OnUiEvents();
     RunPass(kUpdatePass, Behaviour::kUpdateHook, [](Behaviour& b) { b.OnUpdate(); });
     _routines.Run(_time);
@@ -319,11 +319,11 @@ void World::Frame(double aRealDeltaSeconds) {
     for (auto& m : _modules) m->OnLayout();
     RunPass(kLatePass, Behaviour::kLateUpdateHook, [](Behaviour& b) { b.OnLateUpdate(); });
     for (auto& m : _modules) m->OnSceneWork();
-    ProcessDestroys();
+    if (!_destroyQueue.empty() || !_timedDestroys.empty()) ProcessDestroys();
 }
 
 void World::SetApplicationPaused(bool aPaused) {
-    MergePendingBehaviours();
+    if (!_pendingBehaviours.empty()) MergePendingBehaviours();
     const std::size_t count = _behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = _behaviours[i];
