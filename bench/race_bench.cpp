@@ -4,6 +4,7 @@
 // (physics, a ragdoll and a trigger gate) run the same way as its baseline.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +30,8 @@ struct Measure {
     double microsecondsPerFrame = 0.0;      // over the frames measured (the race's: state Run)
     double allocationsPerFrame = 0.0;       // the same frames
     long long raceFrames = 0;               // measured frames spent in the race (state Run)
+    long long framesAllocating = 0;         // measured frames with at least one allocation
+    std::size_t mostInAFrame = 0;
 };
 
 Measure RunScene(const std::string& aScene, bool aRace) {
@@ -65,7 +68,10 @@ Measure RunScene(const std::string& aScene, bool aRace) {
     auto close = [&] {
         if (!measuring) return;
         measuredSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
-        measuredAllocations += gAllocations.load() - frameAllocations;
+        const std::size_t inFrame = gAllocations.load() - frameAllocations;
+        measuredAllocations += inFrame;
+        if (inFrame > 0) ++measure.framesAllocating;
+        measure.mostInAFrame = std::max(measure.mostInAFrame, inFrame);
         ++measuredFrames;
     };
     app.SetBeforeFrame([&](Engine::World& aWorld) {
@@ -107,9 +113,14 @@ int main() {
                 race.allocationsPerFrame);
     std::printf("BM_RaceFrame / BM_SandboxFrame: %.2fx frame time\n", race.microsecondsPerFrame / sandbox.microsecondsPerFrame);
     std::printf("race frames measured (state Run): %lld of %lld after warm-up\n", race.raceFrames, kFrames - kWarmUp);
-    if (race.raceFrames == 0) std::printf("goal missed: the bot never reached a running race, the race figure is not a race\n");
-    if (race.microsecondsPerFrame > 1e6 / 60.0) std::printf("goal missed: a race frame takes longer than real time\n");
-    if (race.allocationsPerFrame > 0.0)
-        std::printf("note: %.2f heap allocations per race frame after warm-up (goal: none)\n", race.allocationsPerFrame);
+    if (race.raceFrames == 0) std::printf("GOAL MISSED: the bot never reached a running race, the race figure is not a race\n");
+    if (race.microsecondsPerFrame > 1e6 / 60.0) std::printf("GOAL MISSED: a race frame takes longer than real time\n");
+    std::printf("race frames allocating: %lld of %lld, most in one frame: %zu\n", race.framesAllocating, race.raceFrames,
+                race.mostInAFrame);
+    if (race.framesAllocating > 0)
+        std::printf("GOAL MISSED: %.2f heap allocations per race frame after warm-up (goal: no race frame allocates)\n",
+                    race.allocationsPerFrame);
+    else
+        std::printf("goal met: no race frame allocated after warm-up\n");
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "game/shell/GameTypes.h"
 #include "game/shell/LevelChoice.h"
 #include "game/shell/SaveBox.h"
+#include "game/states/StateManager.h"
 
 namespace {
 
@@ -69,6 +70,12 @@ std::optional<double> FirstFrameSeconds(Engine::AppOptions aOptions, bool aHeadl
     Engine::Application app(std::move(aOptions));
     if (app.Run() != 0) return std::nullopt;
     return app.FirstFrameSeconds();
+}
+
+BenchmarkReport::GameState BenchmarkState(Engine::World& aWorld) {
+    const StateManager* states = StateManager::Instance();
+    const Engine::SceneManager* scenes = aWorld.GetModule<Engine::SceneManager>();
+    return {states != nullptr && states->GameState() == StateManager::GameStates::Run, scenes != nullptr && scenes->HasWorkInFlight()};
 }
 
 bool ParseWindowSize(const std::string& aText, int& aWidth, int& aHeight) {
@@ -190,7 +197,7 @@ int main(int argc, char** argv) {
             bot = std::make_unique<RaceBot>(input, std::vector<RaceBot::Plan>{RaceBot::Plan::Finish});
         });
         app.SetBeforeFrame([&](Engine::World& aWorld) {
-            if (benchmark) report.Boundary(WallSeconds(), gAllocations.load(), aWorld.GetTime().RealtimeSinceStart());
+            if (benchmark) report.Boundary(WallSeconds(), gAllocations.load(), aWorld.GetTime().RealtimeSinceStart(), BenchmarkState(aWorld));
             summary.BeforeFrame(aWorld);
             if (bot) bot->BeforeFrame(aWorld);
             // Done once the last finished level has been claimed and the next one is at its start line.
@@ -200,7 +207,9 @@ int main(int argc, char** argv) {
         });
         Engine::Application::InstallQuitSignals();
         status = app.Run();
-        if (benchmark) report.Boundary(WallSeconds(), gAllocations.load(), app.GetWorld().GetTime().RealtimeSinceStart());
+        if (benchmark)
+            report.Boundary(WallSeconds(), gAllocations.load(), app.GetWorld().GetTime().RealtimeSinceStart(),
+                            BenchmarkState(app.GetWorld()));
         summary.Finish(app.GetWorld());
         if (!recordInput.empty()) {
             if (std::string problem = Engine::InputScriptFile::Save(recordInput, app.GetWorld().GetModule<Engine::InputModule>()->Recorded());

@@ -17,6 +17,8 @@ public:
     void Capture(const std::vector<Transform*>& aTransforms);
     // Writes every recorded pose back; transforms destroyed since are skipped.
     void Restore() const;
+    // Room for that many poses, so a later capture of up to that many allocates nothing.
+    void Reserve(std::size_t aCount) { _entries.reserve(aCount); }
     bool Empty() const { return _entries.empty(); }
     std::size_t Size() const { return _entries.size(); }
 

@@ -67,11 +67,19 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool aIncludeInactive = false) const {
         std::vector<T*> found;
+        GetComponentsInChildren(found, aIncludeInactive);
+        return found;
+    }
+    // The same into a buffer the caller keeps (cleared first): once it has grown to fit, gathering
+    // allocates nothing.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& aFound, bool aIncludeInactive = false) const {
+        aFound.clear();
         VisitSubtree(aIncludeInactive, [&](const GameObject& o) {
-            for (T* t : o.GetComponents<T>()) found.push_back(t);
+            for (const auto& c : o._components)
+                if (auto* t = dynamic_cast<T*>(c.get())) aFound.push_back(t);
             return true;
         });
-        return found;
     }
     // This object, then its ancestors.
     template <class T>

@@ -29,9 +29,11 @@ public:
     // Type information is process-wide, like the types themselves.
     static ComponentRegistry& Instance();
 
+    // The type's default name comes from the cache the log reads, so the first log line naming the
+    // type during play does not work it out (and allocate).
     template <class T>
         requires std::is_base_of_v<Component, T>
-    const ComponentType& Register(std::string aName = UnqualifiedTypeName(typeid(T))) {
+    const ComponentType& Register(std::string aName = CachedTypeName(typeid(T))) {
         if (const ComponentType* known = Find(std::type_index(typeid(T)))) return *known;
         ComponentType type{std::move(aName), std::type_index(typeid(T)), nullptr,
                            [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, {}};

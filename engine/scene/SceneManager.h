@@ -85,6 +85,8 @@ public:
     Scene* GetActiveScene() const;
     bool SetActiveScene(Scene& aScene);
     std::vector<std::string> LoadedSceneNames() const;
+    // A load or unload is queued or under way (a load held before its activation counts).
+    bool HasWorkInFlight() const { return !_queue.empty(); }
 
     ThreadPriority BackgroundLoadingPriority() const { return _priority; }
     void SetBackgroundLoadingPriority(ThreadPriority aPriority) { _priority = aPriority; }

@@ -21,8 +21,8 @@ void UILabel::Fields(FieldList<UILabel>& aFields) {
         .Add("shadowOffset", &UILabel::_shadowOffset);
 }
 
-void UILabel::SetText(std::string aText) {
-    _text = std::move(aText);
+void UILabel::SetText(std::string_view aText) {
+    _text.assign(aText);
     UpdateContentSize();
 }
 

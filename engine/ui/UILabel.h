@@ -4,6 +4,7 @@
 // when the text does not fit. A shadow (the same glyphs in another colour, offset and drawn first)
 // keeps text readable over a busy background.
 #include <string>
+#include <string_view>
 
 #include "engine/scene/FieldCodec.h"
 #include "engine/ui/Font.h"
@@ -44,7 +45,9 @@ public:
     static void Fields(FieldList<UILabel>& aFields);
 
     const std::string& Text() const { return _text; }
-    void SetText(std::string aText);
+    // Copied into the label's own text, whose storage is kept: a text that fits in the room earlier
+    // texts needed allocates nothing.
+    void SetText(std::string_view aText);
     int FontSize() const { return _fontSize; }
     // At least 1.
     void SetFontSize(int aSize);

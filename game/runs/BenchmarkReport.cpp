@@ -6,7 +6,25 @@
 #include <cstdio>
 #include <numeric>
 
-void BenchmarkReport::Boundary(double aWallSeconds, std::size_t aAllocations, double aGameSeconds) {
+namespace {
+
+BenchmarkReport::Allocations Group(const std::vector<std::size_t>& aAllocations, const std::vector<bool>& aRace, bool aWantRace) {
+    BenchmarkReport::Allocations group;
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < aAllocations.size(); ++i) {
+        if (aRace[i] != aWantRace) continue;
+        ++group.frames;
+        total += aAllocations[i];
+        group.mostInAFrame = std::max(group.mostInAFrame, aAllocations[i]);
+        if (aAllocations[i] > 0) ++group.framesAllocating;
+    }
+    if (group.frames > 0) group.perFrame = static_cast<double>(total) / static_cast<double>(group.frames);
+    return group;
+}
+
+} // namespace
+
+void BenchmarkReport::Boundary(double aWallSeconds, std::size_t aAllocations, double aGameSeconds, GameState aState) {
     ++_boundaries;
     // Boundary n closes frame n - 1; frames up to the warm-up count are not measured.
     if (_boundaries == _warmUpFrames + 1) {
@@ -15,10 +33,12 @@ void BenchmarkReport::Boundary(double aWallSeconds, std::size_t aAllocations, do
     } else if (_boundaries > _warmUpFrames + 1) {
         _frameMs.push_back((aWallSeconds - _lastWall) * 1000.0);
         _frameAllocations.push_back(aAllocations - _lastAllocations);
+        _raceFrame.push_back(_frameBeganInRace && !aState.sceneWork);
     }
     _lastWall = aWallSeconds;
     _lastAllocations = aAllocations;
     _lastGame = aGameSeconds;
+    _frameBeganInRace = aState.raceRunning && !aState.sceneWork;
 }
 
 BenchmarkReport::Figures BenchmarkReport::Compute() const {
@@ -44,6 +64,8 @@ BenchmarkReport::Figures BenchmarkReport::Compute() const {
     std::size_t allocations = std::accumulate(_frameAllocations.begin(), _frameAllocations.end(), std::size_t{0});
     figures.allocationsPerFrame = static_cast<double>(allocations) / static_cast<double>(_frameAllocations.size());
     figures.mostAllocationsInAFrame = *std::max_element(_frameAllocations.begin(), _frameAllocations.end());
+    figures.raceFrames = Group(_frameAllocations, _raceFrame, true);
+    figures.otherFrames = Group(_frameAllocations, _raceFrame, false);
     return figures;
 }
 
@@ -71,14 +93,26 @@ std::string BenchmarkReport::Table(const Figures& aFigures, int aLevels) {
                   "  1 %% low                   %10.3f ms (%.1f fps)\n"
                   "  game s per wall s         %10.2f\n"
                   "  allocations per frame     %10.2f (most in one frame: %zu)\n"
+                  "    race frames             %10.2f (%lld frames, %lld allocating, most in one: %zu)\n"
+                  "    load and other frames   %10.2f (%lld frames, %lld allocating, most in one: %zu)\n"
                   "  peak memory               %10.1f MiB\n",
                   aLevels, static_cast<long long>(aFigures.frames), aFigures.medianMs, aFigures.p99Ms, aFigures.onePercentLowMs,
                   aFigures.onePercentLowFps, aFigures.gameSecondsPerWallSecond, aFigures.allocationsPerFrame,
-                  aFigures.mostAllocationsInAFrame, static_cast<double>(aFigures.peakMemoryKiB) / 1024.0);
+                  aFigures.mostAllocationsInAFrame, aFigures.raceFrames.perFrame, static_cast<long long>(aFigures.raceFrames.frames),
+                  static_cast<long long>(aFigures.raceFrames.framesAllocating), aFigures.raceFrames.mostInAFrame,
+                  aFigures.otherFrames.perFrame, static_cast<long long>(aFigures.otherFrames.frames),
+                  static_cast<long long>(aFigures.otherFrames.framesAllocating), aFigures.otherFrames.mostInAFrame,
+                  static_cast<double>(aFigures.peakMemoryKiB) / 1024.0);
     return text + StartLine("headless", aFigures.headlessStartSeconds) + StartLine("windowed", aFigures.windowedStartSeconds);
 }
 
 nlohmann::json BenchmarkReport::Json(const Figures& aFigures, int aLevels) {
+    auto group = [](const Allocations& aGroup) {
+        return nlohmann::json{{"frames", aGroup.frames},
+                              {"allocationsPerFrame", aGroup.perFrame},
+                              {"mostAllocationsInAFrame", aGroup.mostInAFrame},
+                              {"framesAllocating", aGroup.framesAllocating}};
+    };
     return {{"levels", aLevels},
             {"frames", aFigures.frames},
             {"frameTimeMedianMs", aFigures.medianMs},
@@ -88,6 +122,8 @@ nlohmann::json BenchmarkReport::Json(const Figures& aFigures, int aLevels) {
             {"gameSecondsPerWallSecond", aFigures.gameSecondsPerWallSecond},
             {"allocationsPerFrame", aFigures.allocationsPerFrame},
             {"mostAllocationsInAFrame", aFigures.mostAllocationsInAFrame},
+            {"raceFrames", group(aFigures.raceFrames)},
+            {"loadAndOtherFrames", group(aFigures.otherFrames)},
             {"peakMemoryKiB", aFigures.peakMemoryKiB},
             {"startHeadlessSeconds", SecondsOrNull(aFigures.headlessStartSeconds)},
             {"startWindowedSeconds", SecondsOrNull(aFigures.windowedStartSeconds)}};

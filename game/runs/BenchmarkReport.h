@@ -2,8 +2,10 @@
 // The benchmark mode's figures, gathered frame by frame while the game runs: each frame's wall
 // time and heap allocations (from one frame boundary to the next), the game time it simulated, and
 // the process's peak resident memory at the end. Frames before the warm-up count are left out, so
-// start-up and the first level load do not weigh on a race's figures. Start-up has figures of its
-// own, from runs of one frame that the caller times.
+// start-up and the first level load do not weigh on a race's figures. Allocations are also told
+// apart for race frames (the race running, no scene loading or unloading) and the others (level
+// loads and switches, the screens between races), so the figure says whether a race frame
+// allocates. Start-up has figures of its own, from runs of one frame that the caller times.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -16,9 +18,24 @@ class BenchmarkReport {
 public:
     explicit BenchmarkReport(std::int64_t aWarmUpFrames) : _warmUpFrames(aWarmUpFrames) {}
 
-    // Called at every frame boundary with the wall clock, the allocations made so far and the game
-    // seconds simulated so far (unscaled).
-    void Boundary(double aWallSeconds, std::size_t aAllocations, double aGameSeconds);
+    // The game as it stands at a frame boundary.
+    struct GameState {
+        bool raceRunning = false;  // the race is under way (state Run)
+        bool sceneWork = false;    // a scene load or unload is queued or under way
+    };
+
+    // Called at every frame boundary with the wall clock, the allocations made so far, the game
+    // seconds simulated so far (unscaled) and the game's state. The frame that ends here was a race
+    // frame when it began with the race running and no scene work, and ends with no scene work.
+    void Boundary(double aWallSeconds, std::size_t aAllocations, double aGameSeconds, GameState aState);
+
+    // Allocations over a group of measured frames.
+    struct Allocations {
+        std::int64_t frames = 0;
+        double perFrame = 0.0;
+        std::size_t mostInAFrame = 0;
+        std::int64_t framesAllocating = 0;  // frames with at least one
+    };
 
     struct Figures {
         std::int64_t frames = 0;          // measured frames (after warm-up)
@@ -27,8 +44,10 @@ public:
         double onePercentLowMs = 0.0;     // mean of the slowest 1 % of frames
         double onePercentLowFps = 0.0;
         double gameSecondsPerWallSecond = 0.0;
-        double allocationsPerFrame = 0.0;
+        double allocationsPerFrame = 0.0;  // over every measured frame
         std::size_t mostAllocationsInAFrame = 0;
+        Allocations raceFrames;            // the race running, no scene work
+        Allocations otherFrames;           // level loads and switches, screens between races
         long peakMemoryKiB = 0;           // the process's peak resident set
         // Seconds from the start of a run to the end of its first frame (drawn when windowed), set
         // by the caller; null when not measured.
@@ -48,6 +67,8 @@ private:
     std::size_t _lastAllocations = 0;
     double _firstWall = 0.0, _firstGame = 0.0;  // at the end of warm-up
     double _lastGame = 0.0;
+    bool _frameBeganInRace = false;  // the frame under way began with the race running and no scene work
     std::vector<double> _frameMs;
     std::vector<std::size_t> _frameAllocations;
+    std::vector<bool> _raceFrame;  // per measured frame
 };

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -107,9 +110,12 @@ bool SandboxCrateSpawner::HasLeftRoad(const ZelPoolable& aCrate) const {
 }
 
 void SandboxCrateSpawner::ShowCounts() {
-    if (progressLabel)
-        progressLabel->SetText(fmt::format("Pools ready: {} crates on the road, {} dropped, {} returned", _out.size(), _dropped,
-                                           _returned));
+    if (!progressLabel) return;
+    // Written into a buffer on the stack: the counts change during play, and no frame may allocate.
+    char text[128];
+    const auto written = fmt::format_to_n(text, sizeof text, "Pools ready: {} crates on the road, {} dropped, {} returned",
+                                          _out.size(), _dropped, _returned);
+    progressLabel->SetText(std::string_view(text, std::min(written.size, sizeof text)));
 }
 
 } // namespace Velqor

@@ -20,6 +20,9 @@ void SandboxRagdollSwitch::Fields(Engine::FieldList<SandboxRagdollSwitch>& aFiel
 void SandboxRagdollSwitch::OnStart() {
     _key = Engine::KeyFromName(key);
     if (!_key) Engine::Log::Error("SandboxRagdollSwitch: key: no key named \"" + key + "\"", this);
+    // The collapse gathers the bodies again (some may be gone by then); this gives its buffer room.
+    GetGameObject().GetComponentsInChildren(_bodies);
+    _bodies.clear();
 }
 
 void SandboxRagdollSwitch::OnUpdate() {
@@ -33,13 +36,14 @@ void SandboxRagdollSwitch::Collapse() {
     _collapsed = true;
     int dead = GetWorld().Settings().NameToLayer("Dead");
     if (dead < 0) Engine::Log::Warning("SandboxRagdollSwitch: the project has no \"Dead\" layer", this);
-    std::vector<Engine::Rigidbody*> bodies = GetGameObject().GetComponentsInChildren<Engine::Rigidbody>();
-    for (Engine::Rigidbody* body : bodies) {
+    GetGameObject().GetComponentsInChildren(_bodies);
+    for (Engine::Rigidbody* body : _bodies) {
         body->SetIsKinematic(false);
         if (auto* collider = body->GetGameObject().GetComponent<Engine::Collider>()) collider->SetIsTrigger(false);
         if (dead >= 0) body->GetGameObject().SetLayer(dead);
     }
-    if (!bodies.empty()) bodies.front()->AddForce(shove, Engine::ForceMode::Impulse);
+    if (!_bodies.empty()) _bodies.front()->AddForce(shove, Engine::ForceMode::Impulse);
+    _bodies.clear();
     Engine::Log::Info("Ragdoll collapses", this);
 }
 

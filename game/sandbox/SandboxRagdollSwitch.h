@@ -4,6 +4,7 @@
 // "Dead" layer, with a shove to the first body.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/input/Key.h"
@@ -12,6 +13,7 @@
 namespace Engine {
 template <class T>
 class FieldList;
+class Rigidbody;
 } // namespace Engine
 
 namespace Velqor {
@@ -33,6 +35,7 @@ private:
     std::optional<Engine::Key> _key;
     float _standing = 0.0f;
     bool _collapsed = false;
+    std::vector<Engine::Rigidbody*> _bodies;  // the collapse's gathering, kept for its storage (empty between)
 };
 
 } // namespace Velqor

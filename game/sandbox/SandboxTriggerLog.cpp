@@ -6,6 +6,9 @@
 
 namespace Velqor {
 
+// Room for the usual line from the start, so the first long name in play does not grow it.
+void SandboxTriggerLog::OnCreate() { _line.reserve(128); }
+
 void SandboxTriggerLog::OnTriggerEnter(Engine::Collider& aOther) { Report(aOther, " entered"); }
 
 void SandboxTriggerLog::OnTriggerExit(Engine::Collider& aOther) { Report(aOther, " left"); }

@@ -9,6 +9,7 @@ namespace Velqor {
 
 class SandboxTriggerLog : public Engine::Behaviour {
 public:
+    void OnCreate() override;
     void OnTriggerEnter(Engine::Collider& aOther) override;
     void OnTriggerExit(Engine::Collider& aOther) override;
 

@@ -124,27 +124,40 @@ void CharControllerBase::SetRagdoll(bool aToggle) {
 
     int dead = aToggle ? GetWorld().Settings().NameToLayer("Dead") : -1;
     if (aToggle && dead < 0) _report.Warn("Dead", "CharControllerBase: the project has no \"Dead\" layer", this);
-    for (Engine::Rigidbody* body : moveObject.GetComponentsInChildren<Engine::Rigidbody>()) {
+    moveObject.GetComponentsInChildren(_bodies);
+    for (Engine::Rigidbody* body : _bodies) {
         if (!aToggle && body == own) continue;
         body->SetIsKinematic(!aToggle);
         SetTrigger(*body, !aToggle);
         if (aToggle && dead >= 0) body->GetGameObject().SetLayer(dead);
     }
+    // Standing again (at the line-up): room for the next crash's records, so the crash, in the
+    // middle of the race, allocates nothing.
+    if (!aToggle) {
+        _ragdollBodies.reserve(_bodies.size());
+        _ragdollLayers.reserve(_bodies.size());
+        _ragdollTransforms.reserve(_bodies.size());
+        _ragdollPose.Reserve(_bodies.size());
+    }
+    _bodies.clear();
 }
 
 void CharControllerBase::RecordRagdoll() {
     MoveBase* move = movement.Get();
     if (!move) return;
     Engine::GameObject& moveObject = move->GetGameObject();
-    std::vector<Engine::Transform*> below;
     _ragdollBodies.clear();
     _ragdollLayers.clear();
-    for (Engine::Rigidbody* body : moveObject.GetComponentsInChildren<Engine::Rigidbody>()) {
+    _ragdollTransforms.clear();
+    moveObject.GetComponentsInChildren(_bodies);
+    for (Engine::Rigidbody* body : _bodies) {
         _ragdollBodies.emplace_back(body);
         _ragdollLayers.push_back(body->GetGameObject().Layer());
-        if (&body->GetGameObject() != &moveObject) below.push_back(&body->GetTransform());
+        if (&body->GetGameObject() != &moveObject) _ragdollTransforms.push_back(&body->GetTransform());
     }
-    _ragdollPose.Capture(below);
+    _ragdollPose.Capture(_ragdollTransforms);
+    _ragdollTransforms.clear();
+    _bodies.clear();
 }
 
 void CharControllerBase::CharAnimFixDelay() {

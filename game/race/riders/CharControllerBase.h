@@ -76,6 +76,10 @@ private:
     Engine::PoseSnapshot _ragdollPose;                      // the bodies below the movement object
     std::vector<Engine::ObjectRef<Engine::Rigidbody>> _ragdollBodies;  // at or below it
     std::vector<int> _ragdollLayers;                        // per body
+    // Scratch buffers kept for their storage (empty between calls): the bodies gathered, and the
+    // transforms whose pose is taken.
+    std::vector<Engine::Rigidbody*> _bodies;
+    std::vector<Engine::Transform*> _ragdollTransforms;
     bool _isRagdoll = false;
     bool _subscribed = false;
     int _healthBarIndex = -1;

@@ -362,4 +362,24 @@ TEST_F(LifecycleTest, ComponentSearchesMatchSubtypesAndTryTheRootFirst) {
     EXPECT_EQ(root.GetComponentsInChildren<Recorder>(), (std::vector<Recorder*>{&own, special}));
 }
 
+TEST_F(LifecycleTest, GatheringIntoABufferReplacesItsContentsAndKeepsItsStorage) {
+    GameObject& root = world.CreateGameObject("Root");
+    GameObject& child = world.CreateGameObject("Child", &root.GetTransform());
+    GameObject& hidden = world.CreateGameObject("Hidden", &child.GetTransform());
+    Recorder& own = Add(root, "own");
+    Recorder& second = Add(root, "second");
+    Recorder& below = Add(child, "below");
+    Recorder& inactive = Add(hidden, "inactive");
+    hidden.SetActive(false);
+
+    std::vector<Recorder*> found(6, &inactive);  // left from an earlier use
+    const Recorder* const* storage = found.data();
+    root.GetComponentsInChildren(found);
+    EXPECT_EQ(found, (std::vector<Recorder*>{&own, &second, &below})) << "what was in the buffer is gone; inactive ones are left out";
+    EXPECT_EQ(found, root.GetComponentsInChildren<Recorder>());
+    child.GetComponentsInChildren(found, true);
+    EXPECT_EQ(found, (std::vector<Recorder*>{&below, &inactive}));
+    EXPECT_EQ(found.data(), storage) << "a buffer with room is filled in place";
+}
+
 } // namespace

@@ -10,19 +10,19 @@ BenchmarkReport Played() {
     BenchmarkReport report(2);
     double wall = 0.0, game = 0.0;
     std::size_t allocations = 0;
-    report.Boundary(wall, allocations, game);
+    report.Boundary(wall, allocations, game, {});
     for (int warmUp = 0; warmUp < 2; ++warmUp) {
         wall += 1.0;
         allocations += 1000;
         game += 1.0 / 60.0;
-        report.Boundary(wall, allocations, game);
+        report.Boundary(wall, allocations, game, {});
     }
     for (int i = 0; i < 200; ++i) {
         int ms = (i * 73) % 200 + 1;  // 73 is prime to 200: every value once
         wall += ms / 1000.0;
         allocations += static_cast<std::size_t>(i);
         game += 1.0 / 60.0;
-        report.Boundary(wall, allocations, game);
+        report.Boundary(wall, allocations, game, {});
     }
     return report;
 }
@@ -41,9 +41,57 @@ TEST(BenchmarkReportTest, FrameTimesAllocationsAndGameSpeedLeaveTheWarmUpOut) {
     EXPECT_GT(figures.peakMemoryKiB, 0);
 }
 
+TEST(BenchmarkReportTest, RaceFramesBeginInARunningRaceAndSeeNoSceneWork) {
+    using State = BenchmarkReport::GameState;
+    const State race{true, false}, raceLoading{true, true}, screen{false, false}, loading{false, true};
+    // The state at each boundary, and the allocations of the frame that begins there (all
+    // different, so the sums tell which frames were counted where).
+    struct Step {
+        State state;
+        std::size_t allocations;
+    };
+    const std::vector<Step> steps = {
+        {race, 0},          // race frame
+        {race, 3},          // race frame: the race ends in it, still one of its frames
+        {screen, 20},       // other: the race starts in it
+        {race, 50},         // other: a load is asked for during it
+        {raceLoading, 700},  // other
+        {loading, 9000},    // other
+        {race, 1},          // race frame
+        {race, 0},          // (the last boundary)
+    };
+    BenchmarkReport report(0);
+    double wall = 0.0;
+    std::size_t allocations = 0;
+    for (const Step& step : steps) {
+        report.Boundary(wall, allocations, wall, step.state);
+        wall += 0.01;
+        allocations += step.allocations;
+    }
+    BenchmarkReport::Figures figures = report.Compute();
+    EXPECT_EQ(figures.frames, 7);
+    EXPECT_EQ(figures.raceFrames.frames, 3);
+    EXPECT_NEAR(figures.raceFrames.perFrame, 4.0 / 3.0, 1e-9);
+    EXPECT_EQ(figures.raceFrames.mostInAFrame, 3u);
+    EXPECT_EQ(figures.raceFrames.framesAllocating, 2);
+    EXPECT_EQ(figures.otherFrames.frames, 4);
+    EXPECT_NEAR(figures.otherFrames.perFrame, 9770.0 / 4.0, 1e-9);
+    EXPECT_EQ(figures.otherFrames.mostInAFrame, 9000u);
+    EXPECT_EQ(figures.otherFrames.framesAllocating, 4);
+    EXPECT_NEAR(figures.allocationsPerFrame, 9774.0 / 7.0, 1e-9) << "the overall figure keeps every frame";
+    EXPECT_EQ(figures.mostAllocationsInAFrame, 9000u);
+
+    const nlohmann::json json = BenchmarkReport::Json(figures, 1);
+    EXPECT_EQ(json["raceFrames"]["frames"], 3);
+    EXPECT_EQ(json["raceFrames"]["mostAllocationsInAFrame"], 3);
+    EXPECT_EQ(json["loadAndOtherFrames"]["framesAllocating"], 4);
+    const std::string table = BenchmarkReport::Table(figures, 1);
+    EXPECT_NE(table.find("race frames                   1.33 (3 frames, 2 allocating, most in one: 3)"), std::string::npos) << table;
+}
+
 TEST(BenchmarkReportTest, ARunShorterThanItsWarmUpReportsNoFrames) {
     BenchmarkReport report(300);
-    for (int i = 0; i < 10; ++i) report.Boundary(i * 0.01, static_cast<std::size_t>(i), i / 60.0);
+    for (int i = 0; i < 10; ++i) report.Boundary(i * 0.01, static_cast<std::size_t>(i), i / 60.0, {});
     BenchmarkReport::Figures figures = report.Compute();
     EXPECT_EQ(figures.frames, 0);
     EXPECT_EQ(figures.medianMs, 0.0);
