@@ -73,11 +73,16 @@ void ZelEngine::Deinitialize() {
     RunPass([](ZelScenario& aRoot) { aRoot.Deinitialize(); });
 }
 
+// The frame's passes begin by letting the families drop nodes over components destroyed through the
+// engine rather than through their entity (only a look tells a family of those), so the systems'
+// walks never meet a freed component.
 void ZelEngine::Execute() {
+    DropDeadNodes();
     RunPass([](ZelScenario& aRoot) { aRoot.Execute(); });
 }
 
 void ZelEngine::ExecuteFixed() {
+    DropDeadNodes();
     RunPass([](ZelScenario& aRoot) { aRoot.ExecuteFixed(); });
 }
 
@@ -165,6 +170,11 @@ void ZelEngine::OnComponentAdded(ZelEntity& aEntity, std::type_index aComponentT
 
 void ZelEngine::OnComponentRemoved(ZelEntity& aEntity, std::type_index aComponentType) {
     Families().ForEach([&](const FamilyEntry& aEntry) { aEntry.family->ComponentRemoved(aEntity, aComponentType); });
+}
+
+void ZelEngine::DropDeadNodes() {
+    if (Families().Size() == 0) return;
+    Families().ForEach([](const FamilyEntry& aEntry) { aEntry.family->DropDeadNodes(); });
 }
 
 IFamily* ZelEngine::FindFamily(std::type_index aNodeType) {

@@ -93,6 +93,7 @@ private:
     static WalkSafeList<FamilyEntry>& Families();
     static WalkSafeList<Engine::ObjectRef<ZelEntity>>& Entities();
     static IFamily* FindFamily(std::type_index aNodeType);
+    static void DropDeadNodes();
     template <class TPass>
     static void RunPass(TPass aPass);
     static Engine::Transform* FindHierarchy(std::string_view aTransformName);
