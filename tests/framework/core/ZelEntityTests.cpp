@@ -272,6 +272,18 @@ TEST_F(ZelEntityTest, NodesAreRecycledThroughThePool) {
     EXPECT_EQ(node->Component1(), secondCoin);
 }
 
+TEST_F(ZelEntityTest, ANodeHeldAfterItsFamilyIsGoneStaysReadable) {
+    ZelEntity& entity = MakeEntity("E");
+    Coin* coin = entity.Add<Coin>();
+    ZelEngine::AddEntity(entity);
+    auto nodes = ZelEngine::GetNodes<CoinNode>();
+    std::shared_ptr<CoinNode> held = nodes->Item(0);
+    ZelEngine::ReleaseNodes(nodes);
+    nodes.reset();  // the family, its pool and the list are gone; the node's block is not
+    EXPECT_EQ(held->Entity(), &entity);
+    EXPECT_EQ(held->Component1(), coin);
+}
+
 TEST_F(ZelEntityTest, LockedNodeListQueuesChangesUntilTheLastUnlock) {
     ZelEntity& a = MakeEntity("A");
     a.Add<Coin>();
