@@ -13,8 +13,6 @@ namespace Zelkit::Core {
 template <class T>
 class ZelNodePool {
 public:
-    static constexpr std::size_t kBlockSize = 64;
-
     // The most recently returned free node, or the next node of a new block when there is none.
     std::shared_ptr<T> Get() {
         if (_availList.empty()) AddBlock();
@@ -25,6 +23,8 @@ public:
     void Add(std::shared_ptr<T> aNode) { _availList.push_back(std::move(aNode)); }
 
 private:
+    static constexpr std::size_t kBlockSize = 64;
+
     void AddBlock() {
         std::shared_ptr<T[]> block = std::make_shared<T[]>(kBlockSize);
         for (std::size_t i = kBlockSize; i-- > 0;) _availList.push_back(std::shared_ptr<T>(block, &block[i]));
