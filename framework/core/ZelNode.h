@@ -30,8 +30,6 @@ public:
     using ComponentTypes = std::tuple<TComponents...>;
     static constexpr std::size_t kComponentCount = sizeof...(TComponents);
 
-    virtual ~ZelNode() = default;
-
     ZelEntity* Entity() const { return _entity; }
     auto* Component1() const requires(kComponentCount >= 1) { return std::get<0>(_components); }
     auto* Component2() const requires(kComponentCount >= 2) { return std::get<1>(_components); }
