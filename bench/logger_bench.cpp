@@ -31,14 +31,20 @@ void EmptyLoopBaseline(benchmark::State& aState) {
 }
 BENCHMARK(EmptyLoopBaseline);
 
-// The hand-written form of a dropped message: a global switch tested before any work.
+// The hand-written form of a dropped message: a global switch tested before any work. Nothing in
+// this file sets the switch, so the compiler would fold the test away; its address is handed to
+// the optimiser's barrier once, so each pass loads and tests it as the logger's filter does. It is
+// marked unlikely, so the dropped path runs straight through, as the logger's does.
 bool gTraceOn = false;
 int gTraced = 0;
 
+void ExposeTraceSwitch() { benchmark::DoNotOptimize(&gTraceOn); }
+
 void EmptyBranchBaseline(benchmark::State& aState) {
+    ExposeTraceSwitch();
     const std::size_t before = gAllocations;
     for (auto _ : aState) {
-        if (gTraceOn) ++gTraced;
+        if (gTraceOn) [[unlikely]] ++gTraced;
         benchmark::ClobberMemory();
     }
     ReportAllocations(aState, before);
@@ -48,9 +54,10 @@ BENCHMARK(EmptyBranchBaseline);
 // The same branch in the loop of the formatted case, which counts its level each pass.
 void EmptyBranchCountingBaseline(benchmark::State& aState) {
     int level = 0;
+    ExposeTraceSwitch();
     const std::size_t before = gAllocations;
     for (auto _ : aState) {
-        if (gTraceOn) ++gTraced;
+        if (gTraceOn) [[unlikely]] ++gTraced;
         benchmark::DoNotOptimize(++level);
     }
     ReportAllocations(aState, before);
@@ -58,7 +65,7 @@ void EmptyBranchCountingBaseline(benchmark::State& aState) {
 BENCHMARK(EmptyBranchCountingBaseline);
 
 void FilteredVerbose(benchmark::State& aState) {
-    Z::verbosity = Verbosity::Normal;
+    Z::SetVerbosity(Verbosity::Normal);
     const std::size_t before = gAllocations;
     for (auto _ : aState) {
         Z::Verbose("Loading the next level", "LevelManager");
@@ -69,7 +76,7 @@ void FilteredVerbose(benchmark::State& aState) {
 BENCHMARK(FilteredVerbose);
 
 void FilteredVerboseFormatted(benchmark::State& aState) {
-    Z::verbosity = Verbosity::Normal;
+    Z::SetVerbosity(Verbosity::Normal);
     int level = 0;
     const int total = 12;
     const std::size_t before = gAllocations;

@@ -13,6 +13,8 @@ public:
     virtual void ComponentRemoved(ZelEntity& aEntity, std::type_index aComponentType) = 0;
     virtual void EntityAdded(ZelEntity& aEntity) = 0;
     virtual void EntityRemoved(ZelEntity& aEntity) = 0;
+    // Lets go of nodes whose entity or components were freed without the family being told.
+    virtual void DropDeadNodes() = 0;
 };
 
 } // namespace Zelkit::Core

@@ -50,8 +50,8 @@ public:
     template <class TVisit>
     void ForEachBackward(TVisit&& aVisit) {
         Walk walk(*this);
-        const T* items = walk.Items().data();
-        for (std::size_t i = walk.Items().size(); i-- > 0;) aVisit(items[i]);
+        const T* first = walk.Items().data();
+        for (const T* item = first + walk.Items().size(); item != first;) aVisit(*--item);
     }
 
 private:
@@ -76,7 +76,8 @@ private:
     };
 
     // A replaced copy whose last walk ended: empty it and keep it for the next change during a walk.
-    void Recycle(Buffer* aBuffer) {
+    // Out of line, so that a walk's end is a counter and a test.
+    [[gnu::noinline]] void Recycle(Buffer* aBuffer) {
         for (std::size_t i = 0; i < _retired.size(); ++i) {
             if (_retired[i].get() != aBuffer) continue;
             std::unique_ptr<Buffer> buffer = std::move(_retired[i]);

@@ -9,6 +9,8 @@
 namespace Zelkit::Core {
 
 struct ZelEngine::State {
+    State();
+
     WalkSafeList<FamilyEntry> families;
     WalkSafeList<Engine::ObjectRef<ZelEntity>> entities;
     std::shared_ptr<ZelScenario> scenario = std::make_shared<ZelScenario>("Systems");
@@ -18,7 +20,10 @@ struct ZelEngine::State {
     int passDepth = 0;
 };
 
-ZelEngine::State& ZelEngine::GetState() {
+// Made on first use, out of line, so that every later use is a guard test inlined at its caller.
+[[gnu::noinline]] ZelEngine::State::State() = default;
+
+inline ZelEngine::State& ZelEngine::GetState() {
     static State state;
     return state;
 }
@@ -45,56 +50,69 @@ std::shared_ptr<ISystem> ZelEngine::Add(std::shared_ptr<ISystem> aSystem, std::i
 
 std::shared_ptr<ISystem> ZelEngine::Remove(std::shared_ptr<ISystem> aSystem) { return Root().Remove(std::move(aSystem)); }
 
+// Out of line: the per-frame path only tests for replaced roots.
+[[gnu::noinline]] void ZelEngine::ReleaseReplaced(State& aState) { aState.replaced.clear(); }
+
 // Runs one pass on the root. Counting the passes (rather than holding the root by a shared pointer
 // in each) keeps the per-frame cost to two plain increments.
 template <class TPass>
-void ZelEngine::RunPass(TPass aPass) {
-    State& state = GetState();
+void ZelEngine::RunPass(State& aState, TPass aPass) {
     class Depth {
     public:
         explicit Depth(State& aState) : _state(aState) { ++_state.passDepth; }
         ~Depth() {
-            if (--_state.passDepth == 0 && !_state.replaced.empty()) _state.replaced.clear();
+            if (--_state.passDepth == 0 && !_state.replaced.empty()) ReleaseReplaced(_state);
         }
         Depth(const Depth&) = delete;
         Depth& operator=(const Depth&) = delete;
 
     private:
         State& _state;
-    } depth(state);
-    aPass(*state.scenario);
+    } depth(aState);
+    aPass(*aState.scenario);
 }
 
 void ZelEngine::Initialize() {
-    RunPass([](ZelScenario& aRoot) { aRoot.Initialize(); });
+    RunPass(GetState(), [](ZelScenario& aRoot) { aRoot.Initialize(); });
 }
 
 void ZelEngine::Deinitialize() {
-    RunPass([](ZelScenario& aRoot) { aRoot.Deinitialize(); });
+    RunPass(GetState(), [](ZelScenario& aRoot) { aRoot.Deinitialize(); });
 }
 
+inline void ZelEngine::DropDeadNodes(State& aState) {
+    if (aState.families.Size() != 0) SweepFamilies(aState);
+}
+
+// The frame's passes begin by letting the families drop nodes over components destroyed through the
+// engine rather than through their entity (only a look tells a family of those), so the systems'
+// walks never meet a freed component.
 void ZelEngine::Execute() {
-    RunPass([](ZelScenario& aRoot) { aRoot.Execute(); });
+    State& state = GetState();
+    DropDeadNodes(state);
+    RunPass(state, [](ZelScenario& aRoot) { aRoot.Execute(); });
 }
 
 void ZelEngine::ExecuteFixed() {
-    RunPass([](ZelScenario& aRoot) { aRoot.ExecuteFixed(); });
+    State& state = GetState();
+    DropDeadNodes(state);
+    RunPass(state, [](ZelScenario& aRoot) { aRoot.ExecuteFixed(); });
 }
 
 void ZelEngine::Cleanup() {
-    RunPass([](ZelScenario& aRoot) { aRoot.Cleanup(); });
+    RunPass(GetState(), [](ZelScenario& aRoot) { aRoot.Cleanup(); });
 }
 
 void ZelEngine::Disable() {
-    RunPass([](ZelScenario& aRoot) { aRoot.Disable(); });
+    RunPass(GetState(), [](ZelScenario& aRoot) { aRoot.Disable(); });
 }
 
 void ZelEngine::Enable() {
-    RunPass([](ZelScenario& aRoot) { aRoot.Enable(); });
+    RunPass(GetState(), [](ZelScenario& aRoot) { aRoot.Enable(); });
 }
 
 void ZelEngine::Reset() {
-    RunPass([](ZelScenario& aRoot) { aRoot.Reset(); });
+    RunPass(GetState(), [](ZelScenario& aRoot) { aRoot.Reset(); });
 }
 
 // ---- entities ----
@@ -165,6 +183,11 @@ void ZelEngine::OnComponentAdded(ZelEntity& aEntity, std::type_index aComponentT
 
 void ZelEngine::OnComponentRemoved(ZelEntity& aEntity, std::type_index aComponentType) {
     Families().ForEach([&](const FamilyEntry& aEntry) { aEntry.family->ComponentRemoved(aEntity, aComponentType); });
+}
+
+// Out of line: a frame without families only tests for them.
+[[gnu::noinline]] void ZelEngine::SweepFamilies(State& aState) {
+    aState.families.ForEach([](const FamilyEntry& aEntry) { aEntry.family->DropDeadNodes(); });
 }
 
 IFamily* ZelEngine::FindFamily(std::type_index aNodeType) {

@@ -93,8 +93,11 @@ private:
     static WalkSafeList<FamilyEntry>& Families();
     static WalkSafeList<Engine::ObjectRef<ZelEntity>>& Entities();
     static IFamily* FindFamily(std::type_index aNodeType);
+    static void DropDeadNodes(State& aState);
+    static void SweepFamilies(State& aState);
+    static void ReleaseReplaced(State& aState);
     template <class TPass>
-    static void RunPass(TPass aPass);
+    static void RunPass(State& aState, TPass aPass);
     static Engine::Transform* FindHierarchy(std::string_view aTransformName);
     static void VisitEntities(Engine::Transform& aParent, void (*aVisit)(ZelEntity&));
 };

@@ -2,6 +2,7 @@
 // The nodes of one node type: a node for every registered entity that carries all the node's
 // required components, kept up to date as entities come and go and components are added and
 // removed through them.
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <tuple>
@@ -30,7 +31,7 @@ public:
     const std::shared_ptr<ZelNodeList<TNode>>& Nodes() const { return _nodes; }
 
     void ComponentAdded(ZelEntity& aEntity, std::type_index) override {
-        if (Find(aEntity) == nullptr) AddEntity(aEntity);
+        if (Find(aEntity) == kMissing) AddEntity(aEntity);
     }
 
     // The node goes when the removed type is a required one, or when a component in one of its slots
@@ -38,19 +39,31 @@ public:
     // An entity that still carries a live component of every slot type (a second one of the removed
     // type) gets a new node over those.
     void ComponentRemoved(ZelEntity& aEntity, std::type_index aComponentType) override {
-        const std::shared_ptr<TNode>* node = Find(aEntity);
-        if (node == nullptr) return;
-        if (!IsRequired(aComponentType) && !HoldsDestroyedComponent(**node)) return;
-        RemoveEntity(aEntity);
+        const std::size_t at = Find(aEntity);
+        if (at == kMissing) return;
+        if (!IsRequired(aComponentType) && !HoldsGoneComponent(_entities[at], Slots{})) return;
+        RemoveAt(at);
         AddEntity(aEntity);
     }
 
     void EntityAdded(ZelEntity& aEntity) override {
-        if (Find(aEntity) == nullptr) AddEntity(aEntity);
+        if (Find(aEntity) == kMissing) AddEntity(aEntity);
     }
 
     void EntityRemoved(ZelEntity& aEntity) override {
-        if (Find(aEntity) != nullptr) RemoveEntity(aEntity);
+        if (const std::size_t at = Find(aEntity); at != kMissing) RemoveAt(at);
+    }
+
+    // Drops the nodes over an entity or a component that was destroyed behind the entity's back,
+    // and gives the entity a new node when it still carries live components of every slot type.
+    void DropDeadNodes() override {
+        for (std::size_t i = _entities.size(); i-- > 0;) {
+            if (i >= _entities.size() || !HasDeadObject(_entities[i])) continue;
+            Clear(*_entities[i].node);  // nothing of the node may be read any more
+            ZelEntity* entity = _entities[i].lives[0].expired() ? nullptr : _entities[i].entity;
+            RemoveAt(i);
+            if (entity != nullptr) AddEntity(*entity);
+        }
     }
 
     void AddEntity(ZelEntity& aEntity) {
@@ -58,23 +71,14 @@ public:
         ReclaimReleased();
         std::shared_ptr<TNode> node = _pool.Get();
         Fill(*node, aEntity, Slots{});
-        _entities.push_back({&aEntity, node});
+        Record record{&aEntity, node, {}};
+        WatchLives(record, Slots{});
+        _entities.push_back(std::move(record));
         _nodes->Add(std::move(node));
     }
 
     void RemoveEntity(ZelEntity& aEntity) {
-        for (std::size_t i = 0; i < _entities.size(); ++i) {
-            if (_entities[i].entity != &aEntity) continue;
-            std::shared_ptr<TNode> node = std::move(_entities[i].node);
-            _entities[i] = std::move(_entities.back());
-            _entities.pop_back();
-            _nodes->Remove(node);
-            // A node whose removal waits behind the list's lock must not be refilled for another
-            // entity meanwhile: its removal is still to be announced.
-            if (_nodes->IsLocked()) _released.push_back(std::move(node));
-            else _pool.Add(std::move(node));
-            return;
-        }
+        if (const std::size_t at = Find(aEntity); at != kMissing) RemoveAt(at);
     }
 
 private:
@@ -82,26 +86,49 @@ private:
     using Slots = std::make_index_sequence<std::tuple_size_v<Components>>;
     template <std::size_t I>
     using Slot = std::tuple_element_t<I, Components>;
+    static constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
 
     template <class... TComponents>
     static ZelNode<TComponents...>& NodeBase(ZelNode<TComponents...>& aNode) {
         return aNode;
     }
 
+    // An entity's node, with the life tokens of the entity (first) and of the slot components, which
+    // tell the family when one of them was freed without its knowing.
     struct Record {
         ZelEntity* entity;
         std::shared_ptr<TNode> node;
+        std::array<std::weak_ptr<void>, std::tuple_size_v<Components> + 1> lives;
     };
 
-    const std::shared_ptr<TNode>* Find(const ZelEntity& aEntity) const {
-        for (const Record& record : _entities)
-            if (record.entity == &aEntity) return &record.node;
-        return nullptr;
+    std::size_t Find(const ZelEntity& aEntity) const {
+        for (std::size_t i = 0; i < _entities.size(); ++i)
+            if (_entities[i].entity == &aEntity) return i;
+        return kMissing;
+    }
+
+    void RemoveAt(std::size_t aIndex) {
+        Record record = std::move(_entities[aIndex]);
+        if (aIndex + 1 != _entities.size()) _entities[aIndex] = std::move(_entities.back());
+        _entities.pop_back();
+        // A node whose removal waits behind the list's lock while its entity or components are going
+        // is cleared at once: the walk under way may still reach it, and its objects may be freed
+        // before the lock is released.
+        if (_nodes->IsLocked() && IsGoing(record)) Clear(*record.node);
+        _nodes->Remove(record.node);
+        // A node whose removal waits behind the list's lock must not be refilled for another
+        // entity meanwhile: its removal is still to be announced.
+        if (_nodes->IsLocked()) {
+            _released.push_back(std::move(record.node));
+        } else {
+            Clear(*record.node);
+            _pool.Add(std::move(record.node));
+        }
     }
 
     // A component already being destroyed (removed earlier this frame) no longer counts: a node
-    // made from it would lose its slot at the end of the frame and linger with a null component.
-    // A replacement added in the same frame does count, though it comes after the dying one.
+    // made from it would lose its slot at the end of the frame. A replacement added in the same
+    // frame does count, though it comes after the dying one.
     template <class T>
     static T* LiveComponent(const ZelEntity& aEntity) {
         for (const auto& component : aEntity.GetGameObject().Components())
@@ -122,24 +149,52 @@ private:
         ((std::get<I>(base._components) = LiveComponent<Slot<I>>(aEntity)), ...);
     }
 
+    static void Clear(TNode& aNode) {
+        auto& base = NodeBase(aNode);
+        base._entity = nullptr;
+        base._components = {};
+    }
+
+    template <std::size_t... I>
+    static void WatchLives(Record& aRecord, std::index_sequence<I...>) {
+        auto& base = NodeBase(*aRecord.node);
+        aRecord.lives[0] = aRecord.entity->LifeToken();
+        ((aRecord.lives[I + 1] = std::get<I>(base._components)->LifeToken()), ...);
+    }
+
+    static bool HasDeadObject(const Record& aRecord) {
+        for (const std::weak_ptr<void>& life : aRecord.lives)
+            if (life.expired()) return true;
+        return false;
+    }
+
+    // An object of the node is freed, or a slot component is being destroyed.
+    template <std::size_t... I>
+    static bool HoldsGoneComponent(const Record& aRecord, std::index_sequence<I...>) {
+        if (HasDeadObject(aRecord)) return true;
+        auto& base = NodeBase(*aRecord.node);
+        return (std::get<I>(base._components)->IsDestroyRequested() || ...);
+    }
+
+    // The same, or the entity or its object is being destroyed.
+    static bool IsGoing(const Record& aRecord) {
+        if (HoldsGoneComponent(aRecord, Slots{})) return true;
+        return aRecord.entity->IsDestroyRequested() || aRecord.entity->GetGameObject().IsDestroyRequested();
+    }
+
     template <std::size_t... I>
     static bool IsRequired(std::type_index aType, std::index_sequence<I...>) {
         return aType == std::type_index(typeid(ZelEntity)) || ((aType == std::type_index(typeid(Slot<I>))) || ...);
     }
     static bool IsRequired(std::type_index aType) { return IsRequired(aType, Slots{}); }
 
-    template <std::size_t... I>
-    static bool HoldsDestroyedComponent(TNode& aNode, std::index_sequence<I...>) {
-        auto& base = NodeBase(aNode);
-        const auto gone = [](const auto& aSlot) { return aSlot.Get() == nullptr || aSlot.Get()->IsDestroyRequested(); };
-        return (gone(std::get<I>(base._components)) || ...);
-    }
-    static bool HoldsDestroyedComponent(TNode& aNode) { return HoldsDestroyedComponent(aNode, Slots{}); }
-
     // Once the list is unlocked its queued removals are done, and their nodes may be reused.
     void ReclaimReleased() {
         if (_released.empty() || _nodes->IsLocked()) return;
-        for (std::shared_ptr<TNode>& node : _released) _pool.Add(std::move(node));
+        for (std::shared_ptr<TNode>& node : _released) {
+            Clear(*node);
+            _pool.Add(std::move(node));
+        }
         _released.clear();
     }
 

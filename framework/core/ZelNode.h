@@ -3,8 +3,11 @@
 // six types) has Entity() and Component1() to ComponentN(); its required component types are
 // ZelEntity and T1..Tn, which must be distinct. A game may derive its own node type from one.
 // The family fills the slots; nodes are recycled through a pool, so a node's slots mean something
-// only while it is in a node list. Slots are weak handles: a component destroyed behind the
-// entity's back reads as null rather than dangling.
+// only while it is in a node list. Slots are plain pointers, so a walk over a node list reads each
+// component with no check. The family keeps them true: a node whose entity or slot component is
+// going is cleared (its slots read null) and leaves its list, and a component destroyed behind
+// the entity's back (through the engine rather than ZelEntity::Remove) is found by the family's
+// sweep at the start of the next ZelEngine pass.
 #include <concepts>
 #include <cstddef>
 #include <tuple>
@@ -12,7 +15,6 @@
 #include <utility>
 
 #include "engine/core/Component.h"
-#include "engine/core/ObjectRef.h"
 
 namespace Zelkit::Core {
 
@@ -28,22 +30,20 @@ public:
     using ComponentTypes = std::tuple<TComponents...>;
     static constexpr std::size_t kComponentCount = sizeof...(TComponents);
 
-    virtual ~ZelNode() = default;
-
-    ZelEntity* Entity() const { return _entity.Get(); }
-    auto* Component1() const requires(kComponentCount >= 1) { return std::get<0>(_components).Get(); }
-    auto* Component2() const requires(kComponentCount >= 2) { return std::get<1>(_components).Get(); }
-    auto* Component3() const requires(kComponentCount >= 3) { return std::get<2>(_components).Get(); }
-    auto* Component4() const requires(kComponentCount >= 4) { return std::get<3>(_components).Get(); }
-    auto* Component5() const requires(kComponentCount >= 5) { return std::get<4>(_components).Get(); }
-    auto* Component6() const requires(kComponentCount >= 6) { return std::get<5>(_components).Get(); }
+    ZelEntity* Entity() const { return _entity; }
+    auto* Component1() const requires(kComponentCount >= 1) { return std::get<0>(_components); }
+    auto* Component2() const requires(kComponentCount >= 2) { return std::get<1>(_components); }
+    auto* Component3() const requires(kComponentCount >= 3) { return std::get<2>(_components); }
+    auto* Component4() const requires(kComponentCount >= 4) { return std::get<3>(_components); }
+    auto* Component5() const requires(kComponentCount >= 5) { return std::get<4>(_components); }
+    auto* Component6() const requires(kComponentCount >= 6) { return std::get<5>(_components); }
 
 private:
     template <class TNode>
     friend class ZelFamily;
 
-    Engine::ObjectRef<ZelEntity> _entity;
-    std::tuple<Engine::ObjectRef<TComponents>...> _components{};
+    ZelEntity* _entity = nullptr;
+    std::tuple<TComponents*...> _components{};
 };
 
 namespace Detail {

@@ -85,20 +85,25 @@ private:
     Appender _append = nullptr;
 };
 
-// A fmt format and references to its arguments, formatted only when the message is composed.
-// Made by Z::Format inside the log call; it must not outlive that call's arguments.
+// A fmt format and its arguments, formatted only when the message is composed. Numbers, enums and
+// pointers are copied; other arguments are referred to. Copying keeps a caller's local variable out
+// of memory when the message is dropped (a reference would pin it to the stack). Made by Z::Format
+// inside the log call; it must not outlive that call's arguments.
 template <typename... TArgs>
 class LogFormat {
 public:
     LogFormat(fmt::format_string<const TArgs&...> aFormat, const TArgs&... aArgs) : _format(aFormat), _args(aArgs...) {}
 
     void AppendTo(std::string& aBuffer) const {
-        std::apply([&](const TArgs&... aArgs) { fmt::format_to(std::back_inserter(aBuffer), _format, aArgs...); }, _args);
+        std::apply([&](const auto&... aArgs) { fmt::format_to(std::back_inserter(aBuffer), _format, aArgs...); }, _args);
     }
 
 private:
+    template <typename T>
+    using Held = std::conditional_t<std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_pointer_v<T>, T, const T&>;
+
     fmt::format_string<const TArgs&...> _format;
-    std::tuple<const TArgs&...> _args;
+    std::tuple<Held<TArgs>...> _args;
 };
 
 } // namespace Zelkit::Core

@@ -47,8 +47,24 @@ private:
 
 } // namespace
 
+void Z::SetVerbosity(Verbosity aLevel) {
+    _verbosity = aLevel;
+    _passMask = PassMask(_verbosity, _enabled);
+}
+
+void Z::SetEditorVerbosity(Verbosity aLevel) {
+    _editorVerbosity = aLevel;
+    _editorPassMask = PassMask(_editorVerbosity, _enabled);
+}
+
+void Z::SetEnabled(bool aEnabled) {
+    _enabled = aEnabled;
+    _passMask = PassMask(_verbosity, _enabled);
+    _editorPassMask = PassMask(_editorVerbosity, _enabled);
+}
+
 void Z::Assert(bool aCondition, LogText aMessage, LogText aSender, const Engine::Object* aContext, bool aBreak) {
-    if (!aCondition || !enabled) return;
+    if (!aCondition || !_enabled) return;
     std::string nested;
     std::string& buffer = BufferForNextMessage(nested);
     buffer.clear();

@@ -4,8 +4,10 @@
 // logs) and hands them to the engine log at the severity of their kind. Static members only.
 //
 // Messages and senders may be of any type (see LogText); a sender is usually a class name such
-// as "LevelManager" or the calling component itself. The context object goes to the engine log
+// as "LevelManager" or the calling component itself. The channels take them as they are and make
+// their LogText only once the message passed the filters. The context object goes to the engine log
 // so the console can point at it. Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,67 +36,86 @@ public:
         std::string_view message;
     };
 
-    // Filter level of ordinary messages and of the Editor channel.
-    static inline Verbosity verbosity = Verbosity::Normal;
-    static inline Verbosity editorVerbosity = Verbosity::Normal;
-    // Master switch: false silences everything, forced messages and assertions included.
-    static inline bool enabled = true;
+    // Filter level of ordinary messages and of the Editor channel, and the master switch (false
+    // silences everything, forced messages and assertions included). The setters work out again
+    // which calls of the channel pass, so a dropped call tests one bit.
+    static Verbosity GetVerbosity() { return _verbosity; }
+    static void SetVerbosity(Verbosity aLevel);
+    static Verbosity GetEditorVerbosity() { return _editorVerbosity; }
+    static void SetEditorVerbosity(Verbosity aLevel);
+    static bool IsEnabled() { return _enabled; }
+    static void SetEnabled(bool aEnabled);
     // Removes every rich-text tag from the composed text, for plain-text logs.
     static inline bool stripHtmlTags = false;
 
     Z() = delete;
 
     // Ordinary channel. A colour is "#rrggbb" or "rrggbb"; empty means none.
-    static void Log(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr,
-                    std::string_view aHexColor = {}) {
+    template <class TMessage, class TSender = std::nullptr_t>
+    static void Log(const TMessage& aMessage, const TSender& aSender = nullptr,
+                    const Engine::Object* aContext = nullptr, std::string_view aHexColor = {}) {
         if (Passes(false, LogKind::Normal, false, false))
-            Emit(-1, false, LogKind::Normal, aSender, aMessage, false, aHexColor, false, aContext);
+            Emit(-1, false, LogKind::Normal, Written(aSender), Written(aMessage), false, aHexColor, false, aContext);
     }
-    static void LogForce(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr,
-                         std::string_view aHexColor = {}) {
+    template <class TMessage, class TSender = std::nullptr_t>
+    static void LogForce(const TMessage& aMessage, const TSender& aSender = nullptr,
+                         const Engine::Object* aContext = nullptr, std::string_view aHexColor = {}) {
         if (Passes(false, LogKind::Normal, false, true))
-            Emit(-1, false, LogKind::Normal, aSender, aMessage, false, aHexColor, true, aContext);
+            Emit(-1, false, LogKind::Normal, Written(aSender), Written(aMessage), false, aHexColor, true, aContext);
     }
-    static void Verbose(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr) {
+    template <class TMessage, class TSender = std::nullptr_t>
+    static void Verbose(const TMessage& aMessage, const TSender& aSender = nullptr,
+                        const Engine::Object* aContext = nullptr) {
         if (Passes(false, LogKind::Normal, true, false))
-            Emit(-1, false, LogKind::Normal, aSender, aMessage, true, {}, false, aContext);
+            Emit(-1, false, LogKind::Normal, Written(aSender), Written(aMessage), true, {}, false, aContext);
     }
-    static void Warning(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr) {
+    template <class TMessage, class TSender = std::nullptr_t>
+    static void Warning(const TMessage& aMessage, const TSender& aSender = nullptr,
+                        const Engine::Object* aContext = nullptr) {
         if (Passes(false, LogKind::Warning, false, false))
-            Emit(-1, false, LogKind::Warning, aSender, aMessage, false, {}, false, aContext);
+            Emit(-1, false, LogKind::Warning, Written(aSender), Written(aMessage), false, {}, false, aContext);
     }
-    static void Error(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr) {
+    template <class TMessage, class TSender = std::nullptr_t>
+    static void Error(const TMessage& aMessage, const TSender& aSender = nullptr,
+                      const Engine::Object* aContext = nullptr) {
         if (Passes(false, LogKind::Error, false, false))
-            Emit(-1, false, LogKind::Error, aSender, aMessage, false, {}, false, aContext);
+            Emit(-1, false, LogKind::Error, Written(aSender), Written(aMessage), false, {}, false, aContext);
     }
 
     // Editor channel: prefixed "[Editor] " and filtered by editorVerbosity.
     class Editor {
     public:
         Editor() = delete;
-        static void Log(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr,
-                        std::string_view aHexColor = {}) {
+        template <class TMessage, class TSender = std::nullptr_t>
+        static void Log(const TMessage& aMessage, const TSender& aSender = nullptr,
+                        const Engine::Object* aContext = nullptr, std::string_view aHexColor = {}) {
             if (Passes(true, LogKind::Normal, false, false))
-                Emit(-1, true, LogKind::Normal, aSender, aMessage, false, aHexColor, false, aContext);
+                Emit(-1, true, LogKind::Normal, Written(aSender), Written(aMessage), false, aHexColor, false, aContext);
         }
-        static void LogForce(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr,
-                             std::string_view aHexColor = {}) {
+        template <class TMessage, class TSender = std::nullptr_t>
+        static void LogForce(const TMessage& aMessage, const TSender& aSender = nullptr,
+                             const Engine::Object* aContext = nullptr, std::string_view aHexColor = {}) {
             if (Passes(true, LogKind::Normal, false, true))
-                Emit(-1, true, LogKind::Normal, aSender, aMessage, false, aHexColor, true, aContext);
+                Emit(-1, true, LogKind::Normal, Written(aSender), Written(aMessage), false, aHexColor, true, aContext);
         }
         // The colour is accepted and ignored: verbose messages are always grey.
-        static void Verbose(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr,
-                            std::string_view aHexColor = {}) {
+        template <class TMessage, class TSender = std::nullptr_t>
+        static void Verbose(const TMessage& aMessage, const TSender& aSender = nullptr,
+                            const Engine::Object* aContext = nullptr, std::string_view aHexColor = {}) {
             if (Passes(true, LogKind::Normal, true, false))
-                Emit(-1, true, LogKind::Normal, aSender, aMessage, true, aHexColor, false, aContext);
+                Emit(-1, true, LogKind::Normal, Written(aSender), Written(aMessage), true, aHexColor, false, aContext);
         }
-        static void Warning(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr) {
+        template <class TMessage, class TSender = std::nullptr_t>
+        static void Warning(const TMessage& aMessage, const TSender& aSender = nullptr,
+                            const Engine::Object* aContext = nullptr) {
             if (Passes(true, LogKind::Warning, false, false))
-                Emit(-1, true, LogKind::Warning, aSender, aMessage, false, {}, false, aContext);
+                Emit(-1, true, LogKind::Warning, Written(aSender), Written(aMessage), false, {}, false, aContext);
         }
-        static void Error(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr) {
+        template <class TMessage, class TSender = std::nullptr_t>
+        static void Error(const TMessage& aMessage, const TSender& aSender = nullptr,
+                          const Engine::Object* aContext = nullptr) {
             if (Passes(true, LogKind::Error, false, false))
-                Emit(-1, true, LogKind::Error, aSender, aMessage, false, {}, false, aContext);
+                Emit(-1, true, LogKind::Error, Written(aSender), Written(aMessage), false, {}, false, aContext);
         }
     };
 
@@ -102,25 +123,29 @@ public:
     class Important {
     public:
         Important() = delete;
-        static void Log(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr,
-                        std::string_view aHexColor = {}) {
+        template <class TMessage, class TSender = std::nullptr_t>
+        static void Log(const TMessage& aMessage, const TSender& aSender = nullptr,
+                        const Engine::Object* aContext = nullptr, std::string_view aHexColor = {}) {
             if (Passes(false, LogKind::Normal, false, false))
-                Emit(1, false, LogKind::Normal, aSender, aMessage, false, aHexColor, false, aContext);
+                Emit(1, false, LogKind::Normal, Written(aSender), Written(aMessage), false, aHexColor, false, aContext);
         }
-        static void LogForce(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr,
-                             std::string_view aHexColor = {}) {
+        template <class TMessage, class TSender = std::nullptr_t>
+        static void LogForce(const TMessage& aMessage, const TSender& aSender = nullptr,
+                             const Engine::Object* aContext = nullptr, std::string_view aHexColor = {}) {
             if (Passes(false, LogKind::Normal, false, true))
-                Emit(1, false, LogKind::Normal, aSender, aMessage, false, aHexColor, true, aContext);
+                Emit(1, false, LogKind::Normal, Written(aSender), Written(aMessage), false, aHexColor, true, aContext);
         }
-        static void High(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr,
-                         std::string_view aHexColor = {}) {
+        template <class TMessage, class TSender = std::nullptr_t>
+        static void High(const TMessage& aMessage, const TSender& aSender = nullptr,
+                         const Engine::Object* aContext = nullptr, std::string_view aHexColor = {}) {
             if (Passes(false, LogKind::Normal, false, false))
-                Emit(0, false, LogKind::Normal, aSender, aMessage, false, aHexColor, false, aContext);
+                Emit(0, false, LogKind::Normal, Written(aSender), Written(aMessage), false, aHexColor, false, aContext);
         }
-        static void HighForce(LogText aMessage, LogText aSender = nullptr, const Engine::Object* aContext = nullptr,
-                              std::string_view aHexColor = {}) {
+        template <class TMessage, class TSender = std::nullptr_t>
+        static void HighForce(const TMessage& aMessage, const TSender& aSender = nullptr,
+                              const Engine::Object* aContext = nullptr, std::string_view aHexColor = {}) {
             if (Passes(false, LogKind::Normal, false, true))
-                Emit(0, false, LogKind::Normal, aSender, aMessage, false, aHexColor, true, aContext);
+                Emit(0, false, LogKind::Normal, Written(aSender), Written(aMessage), false, aHexColor, true, aContext);
         }
     };
 
@@ -143,19 +168,44 @@ public:
     }
 
 private:
-    // Whether a message passes the filters; inline, so a dropped message costs a load and a branch
-    // or two and no call. The verbosity is tested first: for a given call site the compiler folds it
-    // to one comparison, and the master switch is read only for what the verbosity lets through.
+    // What a channel hands on for a message that passed. A Format result is copied here, inside
+    // the branch that writes it, so the caller's temporary never has its address taken and a
+    // dropped call builds nothing in memory; anything else is passed on as it is.
+    template <class T>
+    static const T& Written(const T& aValue) {
+        return aValue;
+    }
+    template <class... TArgs>
+    static LogFormat<TArgs...> Written(const LogFormat<TArgs...>& aFormat) {
+        return aFormat;
+    }
+    // The bit of a call in a channel's pass mask.
+    static constexpr unsigned PassBit(LogKind aLogKind, bool aIsVerbose, bool aForce) {
+        return static_cast<unsigned>(aLogKind) * 4u + (aIsVerbose ? 2u : 0u) + (aForce ? 1u : 0u);
+    }
+    // Which calls a level lets through, the master switch included: one bit per kind, verbose flag
+    // and forced flag. A value outside the five levels lets everything through.
+    static constexpr std::uint16_t PassMask(Verbosity aLevel, bool aEnabled) {
+        std::uint16_t mask = 0;
+        for (LogKind kind : {LogKind::Normal, LogKind::Warning, LogKind::Error})
+            for (bool verbose : {false, true})
+                for (bool force : {false, true}) {
+                    bool passes = true;
+                    switch (aLevel) {
+                    case Verbosity::None: passes = force; break;
+                    case Verbosity::Normal: passes = !verbose; break;  // even when forced
+                    case Verbosity::ErrorsAndWarnings: passes = force || kind != LogKind::Normal; break;
+                    case Verbosity::Errors: passes = force || kind == LogKind::Error; break;
+                    case Verbosity::Verbose: passes = true; break;
+                    }
+                    if (passes && aEnabled) mask |= static_cast<std::uint16_t>(1u << PassBit(kind, verbose, force));
+                }
+        return mask;
+    }
+    // Whether a message passes the filters; inline, so that a dropped call is one load and one test
+    // of a constant bit, and no call.
     static bool Passes(bool aIsEditor, LogKind aLogKind, bool aIsVerbose, bool aForce) {
-        bool passes = true;
-        switch (aIsEditor ? editorVerbosity : verbosity) {
-        case Verbosity::None: passes = aForce; break;
-        case Verbosity::Normal: passes = !aIsVerbose; break;  // even when forced
-        case Verbosity::ErrorsAndWarnings: passes = aForce || aLogKind != LogKind::Normal; break;
-        case Verbosity::Errors: passes = aForce || aLogKind == LogKind::Error; break;
-        case Verbosity::Verbose: passes = true; break;
-        }
-        return passes && enabled;
+        return (((aIsEditor ? _editorPassMask : _passMask) >> PassBit(aLogKind, aIsVerbose, aForce)) & 1u) != 0;
     }
     static std::string_view Compose(std::string& aBuffer, int aImportance, bool aIsEditor, LogText aSender,
                                     LogText aMessage, bool aIsVerbose, std::string_view aHexColor);
@@ -166,10 +216,20 @@ private:
     static std::string& BufferForNextMessage(std::string& aNested);
     static void WriteToEngineLog(LogKind aLogKind, std::string_view aText, const Engine::Object* aContext);
 
+    static inline Verbosity _verbosity = Verbosity::Normal;
+    static inline Verbosity _editorVerbosity = Verbosity::Normal;
+    static inline bool _enabled = true;
+    // What _verbosity, _editorVerbosity and _enabled let through, kept by their setters.
+    static std::uint16_t _passMask;
+    static std::uint16_t _editorPassMask;
+
     // Every message is assembled here; its capacity is kept from one message to the next.
     static inline std::string _stringBuilder;
     // True while a composed message is being handed to the engine log.
     static inline bool _isWriting = false;
 };
+
+inline constinit std::uint16_t Z::_passMask = Z::PassMask(Verbosity::Normal, true);
+inline constinit std::uint16_t Z::_editorPassMask = Z::PassMask(Verbosity::Normal, true);
 
 } // namespace Zelkit::Core

@@ -99,7 +99,7 @@ void Game::OnStart() {
 }
 
 void Game::LoggerSetup() {
-    Zelkit::Core::Z::verbosity = Zelkit::Core::Verbosity::Verbose;
+    Zelkit::Core::Z::SetVerbosity(Zelkit::Core::Verbosity::Verbose);
     Zelkit::Core::Z::stripHtmlTags = true;
     Zelkit::Core::Z::Verbose("Game Template Ver.1.2.1");
 }

@@ -272,6 +272,18 @@ TEST_F(ZelEntityTest, NodesAreRecycledThroughThePool) {
     EXPECT_EQ(node->Component1(), secondCoin);
 }
 
+TEST_F(ZelEntityTest, ANodeHeldAfterItsFamilyIsGoneStaysReadable) {
+    ZelEntity& entity = MakeEntity("E");
+    Coin* coin = entity.Add<Coin>();
+    ZelEngine::AddEntity(entity);
+    auto nodes = ZelEngine::GetNodes<CoinNode>();
+    std::shared_ptr<CoinNode> held = nodes->Item(0);
+    ZelEngine::ReleaseNodes(nodes);
+    nodes.reset();  // the family, its pool and the list are gone; the node's block is not
+    EXPECT_EQ(held->Entity(), &entity);
+    EXPECT_EQ(held->Component1(), coin);
+}
+
 TEST_F(ZelEntityTest, LockedNodeListQueuesChangesUntilTheLastUnlock) {
     ZelEntity& a = MakeEntity("A");
     a.Add<Coin>();
@@ -344,15 +356,74 @@ TEST_F(ZelEntityTest, DestroyedEntityLeavesTheEngineAndEveryFamily) {
     EXPECT_EQ(ZelEngine::GetNodes<CoinLabelNode>()->Count(), 0) << "a family made later is not offered the dead entity";
 }
 
-TEST_F(ZelEntityTest, ComponentDestroyedBehindTheEntitysBackReadsAsNull) {
+TEST_F(ZelEntityTest, ComponentDestroyedBehindTheEntitysBackLeavesAtTheNextPass) {
     ZelEntity& entity = MakeEntity("E");
     Coin* coin = entity.Add<Coin>();
+    ZelEntity& other = MakeEntity("Other");
+    other.Add<Coin>();
     ZelEngine::AddEntity(entity);
+    ZelEngine::AddEntity(other);
     auto nodes = ZelEngine::GetNodes<CoinNode>();
+    std::shared_ptr<CoinNode> held = nodes->Item(0);
+    std::vector<const void*> removed;
+    nodes->EventNodeRemoved.Add([&](const std::shared_ptr<CoinNode>& aNode) { removed.push_back(aNode->Component1()); });
     world.Destroy(coin);
     world.Frame(0.1);
+
+    ZelEngine::ExecuteFixed();
+    EXPECT_EQ(removed, (std::vector<const void*>{nullptr})) << "announced with its slots cleared, never read";
     ASSERT_EQ(nodes->Count(), 1);
-    EXPECT_EQ(nodes->Item(0)->Component1(), nullptr);
+    EXPECT_EQ(nodes->Item(0)->Entity(), &other);
+    EXPECT_EQ(held->Entity(), nullptr) << "a node held past its removal reads null";
+    EXPECT_EQ(held->Component1(), nullptr);
+
+    Coin* second = entity.Add<Coin>();
+    ZelEngine::Execute();
+    ASSERT_EQ(nodes->Count(), 2) << "the entity is offered again once it carries a coin";
+    EXPECT_EQ(nodes->Item(1)->Component1(), second);
+}
+
+TEST_F(ZelEntityTest, ADeadComponentWithALiveOneOfItsTypeKeepsANodeOverTheLiveOne) {
+    ZelEntity& entity = MakeEntity("E");
+    Coin* first = entity.Add<Coin>();
+    Coin* spare = entity.GetGameObject().AddComponent<Coin>();
+    ZelEngine::AddEntity(entity);
+    auto nodes = ZelEngine::GetNodes<CoinNode>();
+    ASSERT_EQ(nodes->Item(0)->Component1(), first);
+    world.Destroy(first);
+    world.Frame(0.1);
+    ZelEngine::Execute();
+    ASSERT_EQ(nodes->Count(), 1);
+    EXPECT_EQ(nodes->Item(0)->Component1(), spare);
+}
+
+TEST_F(ZelEntityTest, AnEntityDestroyedDuringALockedWalkIsClearedForTheRestOfTheWalk) {
+    ZelEntity& first = MakeEntity("First");
+    first.Add<Coin>();
+    ZelEntity& second = MakeEntity("Second");
+    second.Add<Coin>();
+    ZelEngine::AddEntity(first);
+    ZelEngine::AddEntity(second);
+    auto nodes = ZelEngine::GetNodes<CoinNode>();
+    std::vector<std::string> removed;
+    nodes->EventNodeRemoved.Add([&](const std::shared_ptr<CoinNode>& aNode) {
+        removed.push_back(aNode->Entity() == nullptr ? "cleared" : aNode->Entity()->Name());
+    });
+    std::vector<const void*> seen;
+    {
+        ZelLockScope<ZelNodeList<CoinNode>> walk(*nodes);
+        for (int i = 0; i < nodes->Count(); ++i) {
+            seen.push_back(nodes->Item(i)->Component1());
+            if (i == 0) world.DestroyImmediate(second.GetGameObject());  // freed now, its node still listed
+        }
+        walk.Unlock();
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[0], nullptr);
+    EXPECT_EQ(seen[1], nullptr) << "the walk reads the freed entity's node as cleared";
+    EXPECT_EQ(removed, (std::vector<std::string>{"cleared"}));
+    ASSERT_EQ(nodes->Count(), 1);
+    EXPECT_EQ(nodes->Item(0)->Entity(), &first);
 }
 
 TEST_F(ZelEntityTest, EntityNotYetCreatedIsRefused) {

@@ -33,9 +33,9 @@ protected:
 
     static void ResetLogger() {
         using Zelkit::Core::Z;
-        Z::verbosity = Zelkit::Core::Verbosity::Normal;
-        Z::editorVerbosity = Zelkit::Core::Verbosity::Normal;
-        Z::enabled = true;
+        Z::SetVerbosity(Zelkit::Core::Verbosity::Normal);
+        Z::SetEditorVerbosity(Zelkit::Core::Verbosity::Normal);
+        Z::SetEnabled(true);
         Z::stripHtmlTags = false;
     }
 

@@ -39,8 +39,8 @@ TEST_F(LoggerAssert, StripsTagsAndHasNoPrefixWithoutSender) {
 }
 
 TEST_F(LoggerAssert, IgnoresVerbosity) {
-    Z::verbosity = Verbosity::None;
-    Z::editorVerbosity = Verbosity::None;
+    Z::SetVerbosity(Verbosity::None);
+    Z::SetEditorVerbosity(Verbosity::None);
     Z::Assert(true, "missing", nullptr, nullptr, false);
 
     ASSERT_EQ(entries.size(), 1u);

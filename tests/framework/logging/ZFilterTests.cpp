@@ -40,6 +40,7 @@ const FilterCase kFilterCases[] = {
     {"Normal", Verbosity::Normal, {true, true, false, true, true}},
     {"ErrorsAndWarnings", Verbosity::ErrorsAndWarnings, {false, true, false, true, true}},
     {"Errors", Verbosity::Errors, {false, true, false, false, true}},
+    {"OutsideTheLevels", static_cast<Verbosity>(7), {true, true, true, true, true}},
 };
 
 class LoggerFilter : public LogCapture, public ::testing::WithParamInterface<FilterCase> {};
@@ -47,8 +48,8 @@ class LoggerFilter : public LogCapture, public ::testing::WithParamInterface<Fil
 TEST_P(LoggerFilter, OrdinaryChannelFollowsVerbosity) {
     const FilterCase& filter = GetParam();
     // The other channel's level must not matter.
-    Z::verbosity = filter.level;
-    Z::editorVerbosity = Verbosity::None;
+    Z::SetVerbosity(filter.level);
+    Z::SetEditorVerbosity(Verbosity::None);
     for (int index = 0; index < 5; ++index) {
         entries.clear();
         Send(kCalls[index], false);
@@ -58,8 +59,8 @@ TEST_P(LoggerFilter, OrdinaryChannelFollowsVerbosity) {
 
 TEST_P(LoggerFilter, EditorChannelFollowsEditorVerbosity) {
     const FilterCase& filter = GetParam();
-    Z::verbosity = Verbosity::None;
-    Z::editorVerbosity = filter.level;
+    Z::SetVerbosity(Verbosity::None);
+    Z::SetEditorVerbosity(filter.level);
     for (int index = 0; index < 5; ++index) {
         entries.clear();
         Send(kCalls[index], true);
@@ -73,9 +74,9 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, LoggerFilter, ::testing::ValuesIn(kFilterCa
 using LoggerSwitch = LogCapture;
 
 TEST_F(LoggerSwitch, DisabledSilencesEverythingForcedOnesAndAssertionsIncluded) {
-    Z::verbosity = Verbosity::Verbose;
-    Z::editorVerbosity = Verbosity::Verbose;
-    Z::enabled = false;
+    Z::SetVerbosity(Verbosity::Verbose);
+    Z::SetEditorVerbosity(Verbosity::Verbose);
+    Z::SetEnabled(false);
     for (Call call : kCalls) {
         Send(call, false);
         Send(call, true);
@@ -88,10 +89,27 @@ TEST_F(LoggerSwitch, DisabledSilencesEverythingForcedOnesAndAssertionsIncluded) 
     EXPECT_FALSE(Z::CompileMessage(-1, false, Z::LogKind::Error, nullptr, "M", false, {}, true).success);
 }
 
+TEST_F(LoggerSwitch, LevelsSetWhileDisabledTakeEffectWhenEnabledAgain) {
+    Z::SetEnabled(false);
+    Z::SetVerbosity(Verbosity::Verbose);
+    Z::SetEditorVerbosity(Verbosity::Errors);
+    Z::Verbose("M");
+    Z::Editor::Error("M");
+    EXPECT_TRUE(entries.empty());
+
+    Z::SetEnabled(true);
+    Z::Verbose("M");
+    Z::Editor::Warning("M");
+    Z::Editor::Error("M");
+    EXPECT_EQ(entries.size(), 2u);
+    EXPECT_EQ(Z::GetVerbosity(), Verbosity::Verbose);
+    EXPECT_EQ(Z::GetEditorVerbosity(), Verbosity::Errors);
+}
+
 TEST_F(LoggerSwitch, ForcedVerboseFailsAtNormalButPassesAtNone) {
-    Z::verbosity = Verbosity::Normal;
+    Z::SetVerbosity(Verbosity::Normal);
     EXPECT_FALSE(Z::CompileMessage(-1, false, Z::LogKind::Normal, nullptr, "M", true, {}, true).success);
-    Z::verbosity = Verbosity::None;
+    Z::SetVerbosity(Verbosity::None);
     EXPECT_TRUE(Z::CompileMessage(-1, false, Z::LogKind::Normal, nullptr, "M", true, {}, true).success);
 }
 
@@ -128,7 +146,7 @@ TEST_F(LoggerSwitch, FilteredMessageBuildsNoText) {
     EXPECT_EQ(produced, 0);
     EXPECT_TRUE(entries.empty());
 
-    Z::verbosity = Verbosity::Verbose;
+    Z::SetVerbosity(Verbosity::Verbose);
     Z::stripHtmlTags = true;
     Z::Verbose(CountingText{&produced}, CountingText{&produced});
     Z::Verbose(Z::Format("{1} of {0}", 10, CountingArgument{&produced}), "Pool");

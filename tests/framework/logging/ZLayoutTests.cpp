@@ -74,8 +74,8 @@ class LoggerLayout : public LogCapture, public ::testing::WithParamInterface<Lay
 
 TEST_P(LoggerLayout, WritesThePiecesInOrderWithTagsKeptAndStripped) {
     const LayoutCase& layout = GetParam();
-    Z::verbosity = Verbosity::Verbose;
-    Z::editorVerbosity = Verbosity::Verbose;
+    Z::SetVerbosity(Verbosity::Verbose);
+    Z::SetEditorVerbosity(Verbosity::Verbose);
 
     layout.call();
     Z::stripHtmlTags = true;
@@ -120,7 +120,7 @@ TEST_F(LoggerCompose, ImportanceIsNegativeOneOrHigh) {
 }
 
 TEST_F(LoggerCompose, VerboseImportantMessageUsesTheVerboseSenderColour) {
-    Z::verbosity = Verbosity::Verbose;
+    Z::SetVerbosity(Verbosity::Verbose);
     const Z::LogResult result = Z::CompileMessage(1, false, Z::LogKind::Normal, "S", "M", true, "ff0000", false);
     ASSERT_TRUE(result.success);
     EXPECT_EQ(result.message, kStar + "<b><color=#666666><color=#6b854a>S</color> ► M</color></b>");

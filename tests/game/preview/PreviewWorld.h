@@ -76,7 +76,7 @@ public:
     ~PreviewWorld() {
         RemoveMenu();
         // The start-up flow set the logger up for the game; the next tests get it back as it was.
-        Zelkit::Core::Z::verbosity = _verbosity;
+        Zelkit::Core::Z::SetVerbosity(_verbosity);
         Zelkit::Core::Z::stripHtmlTags = _stripHtmlTags;
         StateManager::OnGameStateChange.Clear();
         Engine::Prefs::SetStore(nullptr);
@@ -122,7 +122,7 @@ private:
 
     std::filesystem::path _scratch;
     std::unique_ptr<Engine::Preferences> _preferences;
-    Zelkit::Core::Verbosity _verbosity = Zelkit::Core::Z::verbosity;
+    Zelkit::Core::Verbosity _verbosity = Zelkit::Core::Z::GetVerbosity();
     bool _stripHtmlTags = Zelkit::Core::Z::stripHtmlTags;
 };
 

@@ -218,9 +218,9 @@ TEST_F(LevelManagerTest, LeavingRunsBeforeTheOldSceneGoesAndReadyAfterTheSettleD
 
 TEST_F(LevelManagerTest, LoaderRoutinesRaiseEventsAndCallbacksInOrder) {
     struct VerboseLog {  // the loader's timing lines are verbose
-        Zelkit::Core::Verbosity saved = Zelkit::Core::Z::verbosity;
-        VerboseLog() { Zelkit::Core::Z::verbosity = Zelkit::Core::Verbosity::Verbose; }
-        ~VerboseLog() { Zelkit::Core::Z::verbosity = saved; }
+        Zelkit::Core::Verbosity saved = Zelkit::Core::Z::GetVerbosity();
+        VerboseLog() { Zelkit::Core::Z::SetVerbosity(Zelkit::Core::Verbosity::Verbose); }
+        ~VerboseLog() { Zelkit::Core::Z::SetVerbosity(saved); }
     } verbose;
     std::vector<std::string> steps;
     auto record = [&](const std::string& aWhat) {
