@@ -134,15 +134,15 @@ public:
         for (int i = 0; i < static_cast<int>(values.floats.size()); ++i) {
             float& f = values.floats[i];
             _handles.push_back(Engine::Tween::To([&f] { return f; }, [&f](float v) { f = v; }, FloatGoal(i), DurationOf(i))
-                                   ->SetEase(EaseOf(i)));
+                                   .SetEase(EaseOf(i)));
             Vector3& v = values.vectors[i];
             _handles.push_back(Engine::Tween::To([&v] { return v; }, [&v](Vector3 x) { v = x; }, VectorGoal(i), DurationOf(i + 1))
-                                   ->SetEase(EaseOf(i + 1)));
+                                   .SetEase(EaseOf(i + 1)));
         }
     }
     // Kills every tween and lets the module release them.
     void Stop() {
-        for (auto& handle : _handles) handle->Kill();
+        for (auto& handle : _handles) handle.Kill();
         _handles.clear();
         _module.Update(0.0f);
     }
@@ -152,7 +152,7 @@ public:
     }
     void Step() { _module.Update(kFrame); }
     bool AllActive() const {
-        return std::all_of(_handles.begin(), _handles.end(), [](const auto& aHandle) { return aHandle->IsActive(); });
+        return std::all_of(_handles.begin(), _handles.end(), [](const auto& aHandle) { return aHandle.IsActive(); });
     }
 
     Values values;
