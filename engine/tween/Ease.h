@@ -25,7 +25,13 @@ enum class Ease {
 // What a tween uses until SetEase changes it.
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 
-// The eased progress at aProgress (0 at the start, 1 at the end).
+// Maps progress (0 at the start, 1 at the end) to eased progress.
+using EaseFunction = float (*)(float aProgress);
+
+// The function of an ease (linear for a value outside the enumeration).
+EaseFunction FunctionOf(Ease aEase);
+
+// The eased progress at aProgress.
 float Evaluate(Ease aEase, float aProgress);
 
 } // namespace Engine

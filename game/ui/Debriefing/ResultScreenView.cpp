@@ -18,11 +18,6 @@ namespace {
 constexpr float kDimAlpha = 0.5f;
 constexpr Vector3 kPopupSmall{0.5f, 0.5f, 0.5f};
 constexpr Vector3 kPopupFull{1.0f, 1.0f, 1.0f};
-
-void Kill(Engine::TweenHandle& aTween) {
-    if (aTween) aTween->Kill();
-    aTween.reset();
-}
 } // namespace
 
 void ResultScreenView::Fields(Engine::FieldList<ResultScreenView>& aFields) {
@@ -59,55 +54,55 @@ void ResultScreenView::UpdateVisual(Engine::Vector2, float) {
 }
 
 void ResultScreenView::PlayShow(std::function<void()> aTopShown) {
-    Kill(_tweenBgAlpha);
-    if (background) _tweenBgAlpha = UIWidgetExtension::DoAlpha(*background, 0.0f, kDimAlpha, 0.25f)->SetEase(Ease::OutSine);
-    Kill(_tweenPopupAlpha);
-    Kill(_tweenPopupScale);
+    _tweenBgAlpha.Kill();
+    if (background) _tweenBgAlpha = UIWidgetExtension::DoAlpha(*background, 0.0f, kDimAlpha, 0.25f).SetEase(Ease::OutSine);
+    _tweenPopupAlpha.Kill();
+    _tweenPopupScale.Kill();
     if (popup) {
-        _tweenPopupAlpha = UIWidgetExtension::DoAlpha(*popup, 0.0f, 1.0f, 0.25f)->SetDelay(0.5f)->SetEase(Ease::OutSine);
+        _tweenPopupAlpha = UIWidgetExtension::DoAlpha(*popup, 0.0f, 1.0f, 0.25f).SetDelay(0.5f).SetEase(Ease::OutSine);
         _tweenPopupScale =
-            UIWidgetExtension::DoScale(*popup, kPopupSmall, kPopupFull, 0.25f)->SetDelay(0.5f)->SetEase(Ease::OutBack);
+            UIWidgetExtension::DoScale(*popup, kPopupSmall, kPopupFull, 0.25f).SetDelay(0.5f).SetEase(Ease::OutBack);
     }
-    Kill(_tweenTopAlpha);
-    Kill(_tweenTopPosition);
+    _tweenTopAlpha.Kill();
+    _tweenTopPosition.Kill();
     Engine::UIWidget* view = Widget();
     if (top && view) {
-        _tweenTopAlpha = UIWidgetExtension::DoAlpha(*top, 0.0f, 1.0f, 0.5f)->SetDelay(0.25f)->SetEase(Ease::OutSine);
-        if (aTopShown) _tweenTopAlpha->OnComplete(std::move(aTopShown));
+        _tweenTopAlpha = UIWidgetExtension::DoAlpha(*top, 0.0f, 1.0f, 0.5f).SetDelay(0.25f).SetEase(Ease::OutSine);
+        if (aTopShown) _tweenTopAlpha.OnComplete(std::move(aTopShown));
         _tweenTopPosition =
-            UIWidgetExtension::DoPosition(*top, TopPanelAbove(*view, *top), TopPanelRest(*view, *top), 0.5f)->SetEase(Ease::OutCubic);
+            UIWidgetExtension::DoPosition(*top, TopPanelAbove(*view, *top), TopPanelRest(*view, *top), 0.5f).SetEase(Ease::OutCubic);
     }
 }
 
 void ResultScreenView::PlayHide() {
-    Kill(_tweenBgAlpha);
-    if (background) _tweenBgAlpha = UIWidgetExtension::DoAlpha(*background, 0.0f, 0.25f)->SetDelay(0.25f)->SetEase(Ease::InSine);
-    Kill(_tweenPopupAlpha);
-    Kill(_tweenPopupScale);
+    _tweenBgAlpha.Kill();
+    if (background) _tweenBgAlpha = UIWidgetExtension::DoAlpha(*background, 0.0f, 0.25f).SetDelay(0.25f).SetEase(Ease::InSine);
+    _tweenPopupAlpha.Kill();
+    _tweenPopupScale.Kill();
     if (popup) {
-        _tweenPopupAlpha = UIWidgetExtension::DoAlpha(*popup, 0.0f, 0.25f)->SetEase(Ease::OutSine);
-        _tweenPopupScale = UIWidgetExtension::DoScale(*popup, kPopupSmall, 0.25f)->SetEase(Ease::InSine);
+        _tweenPopupAlpha = UIWidgetExtension::DoAlpha(*popup, 0.0f, 0.25f).SetEase(Ease::OutSine);
+        _tweenPopupScale = UIWidgetExtension::DoScale(*popup, kPopupSmall, 0.25f).SetEase(Ease::InSine);
     }
-    Kill(_tweenTopAlpha);
-    Kill(_tweenTopPosition);
+    _tweenTopAlpha.Kill();
+    _tweenTopPosition.Kill();
     Engine::UIWidget* view = Widget();
     if (!top || !view) {
         SetActive(false);
         return;
     }
-    _tweenTopAlpha = UIWidgetExtension::DoAlpha(*top, 0.0f, 0.25f)->SetDelay(0.25f)->SetEase(Ease::InSine);
+    _tweenTopAlpha = UIWidgetExtension::DoAlpha(*top, 0.0f, 0.25f).SetDelay(0.25f).SetEase(Ease::InSine);
     Engine::ObjectRef<ResultScreenView> self(this);
     _tweenTopPosition = UIWidgetExtension::DoPosition(*top, TopPanelAbove(*view, *top), 0.5f)
-                            ->SetDelay(0.25f)
-                            ->SetEase(Ease::InCubic)
-                            ->OnComplete([self] {
+                            .SetDelay(0.25f)
+                            .SetEase(Ease::InCubic)
+                            .OnComplete([self] {
                                 if (ResultScreenView* screen = self.Get()) screen->SetActive(false);
                             });
 }
 
 void ResultScreenView::FadeOutButton(UIButtonTrigger& aButton) {
     Engine::ObjectRef<UIButtonTrigger> button(&aButton);
-    UIButtonTriggerExtension::DoAlpha(aButton, 0.0f, 0.25f)->SetEase(Ease::InSine)->OnComplete([button] {
+    UIButtonTriggerExtension::DoAlpha(aButton, 0.0f, 0.25f).SetEase(Ease::InSine).OnComplete([button] {
         if (UIButtonTrigger* target = button.Get()) target->GetGameObject().SetActive(false);
     });
 }

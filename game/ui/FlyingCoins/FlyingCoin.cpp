@@ -47,7 +47,7 @@ void FlyingCoin::Spawn(Engine::Vector3 aPosition, Engine::Vector3 aTarget) {
     _waitPlace = {_initialPos.x + distance * std::cos(angle), _initialPos.y + distance * std::sin(angle), 0.0f};
     _waitTime = waitTime + (2.0f * Engine::Random::Value() - 1.0f) * waitTimeRandomness;
     _currentState = _prevState = State::Delay;
-    if (_tweenAlpha) _tweenAlpha->Kill();
+    _tweenAlpha.Kill();
     SetAlpha(0.0f);
     _spawnTime = _flyTime = 0.0f;
 }
@@ -70,9 +70,9 @@ void FlyingCoin::UpdateLogic(float aDeltaTime) {
         _delay -= aDeltaTime;
         if (_delay <= 0.0f) {
             _currentState = State::Spawn;
-            if (_tweenAlpha) _tweenAlpha->Kill();
+            _tweenAlpha.Kill();
             if (Engine::UIWidget* widget = Widget())
-                _tweenAlpha = UIWidgetExtension::DoAlpha(*widget, 1.0f, kFadeInDuration)->SetEase(Engine::Ease::OutSine);
+                _tweenAlpha = UIWidgetExtension::DoAlpha(*widget, 1.0f, kFadeInDuration).SetEase(Engine::Ease::OutSine);
         }
         break;
     case State::Spawn:
@@ -95,8 +95,7 @@ void FlyingCoin::UpdateLogic(float aDeltaTime) {
 }
 
 void FlyingCoin::Free() {
-    if (_tweenAlpha) _tweenAlpha->Kill();
-    _tweenAlpha.reset();
+    _tweenAlpha.Kill();
     GetGameObject().SetActive(false);
     _isFree = true;
 }

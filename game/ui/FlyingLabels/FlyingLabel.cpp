@@ -42,23 +42,23 @@ void FlyingLabel::Show() {
     IsFree = false;
     LifeTime = initialLifeTime;
     if (!_label) return;
-    if (_tweenAlpha) _tweenAlpha->Kill();
-    _tweenAlpha = UILabelExtension::DoAlpha(*_label, 0.0f, 1.0f, 0.5f)->SetEase(Engine::Ease::OutCircular);
-    if (_tweenScale) _tweenScale->Kill();
+    _tweenAlpha.Kill();
+    _tweenAlpha = UILabelExtension::DoAlpha(*_label, 0.0f, 1.0f, 0.5f).SetEase(Engine::Ease::OutCircular);
+    _tweenScale.Kill();
     _tweenScale = UILabelExtension::DoScale(*_label, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 0.25f)
-                      ->SetEase(Engine::Ease::OutBack);
+                      .SetEase(Engine::Ease::OutBack);
 }
 
 void FlyingLabel::Hide() {
     IsFree = true;
-    if (_tweenAlpha) _tweenAlpha->Kill();
+    _tweenAlpha.Kill();
     if (!_label) {
         IsVisible = false;
         GetGameObject().SetActive(false);
         return;
     }
     Engine::ObjectRef<FlyingLabel> self(this);
-    _tweenAlpha = UILabelExtension::DoAlpha(*_label, 0.0f, 1.0f)->SetEase(Engine::Ease::InCubic)->OnComplete([self] {
+    _tweenAlpha = UILabelExtension::DoAlpha(*_label, 0.0f, 1.0f).SetEase(Engine::Ease::InCubic).OnComplete([self] {
         if (FlyingLabel* label = self.Get()) {
             label->GetGameObject().SetActive(false);
             label->IsVisible = false;

@@ -18,20 +18,20 @@ void HealthBarView::Fields(Engine::FieldList<HealthBarView>& aFields) {
 
 HealthBarView& HealthBarView::Show() {
     SetActive(true);
-    if (_tweenAlpha) _tweenAlpha->Kill();
+    _tweenAlpha.Kill();
     if (Engine::UIWidget* widget = Widget()) _tweenAlpha = UIWidgetExtension::DoAlpha(*widget, 0.0f, 1.0f, kFadeDuration);
     return *this;
 }
 
 HealthBarView& HealthBarView::Hide() {
-    if (_tweenAlpha) _tweenAlpha->Kill();
+    _tweenAlpha.Kill();
     Engine::UIWidget* widget = Widget();
     if (!widget) {
         SetActive(false);
         return *this;
     }
     Engine::ObjectRef<HealthBarView> self(this);
-    _tweenAlpha = UIWidgetExtension::DoAlpha(*widget, 0.0f, kFadeDuration)->OnComplete([self] {
+    _tweenAlpha = UIWidgetExtension::DoAlpha(*widget, 0.0f, kFadeDuration).OnComplete([self] {
         if (HealthBarView* view = self.Get()) view->SetActive(false);
     });
     return *this;

@@ -17,10 +17,10 @@ void HudPart::SlideIn() {
     GetGameObject().SetActive(true);
     Engine::UIWidget* widget = container.Get();
     if (!widget) return;
-    if (_tweenPosition) _tweenPosition->Kill();
-    _tweenPosition = UIWidgetExtension::DoPosition(*widget, kRaised, {}, kDuration)->SetEase(Engine::Ease::OutSine);
-    if (_tweenAlpha) _tweenAlpha->Kill();
-    _tweenAlpha = UIWidgetExtension::DoAlpha(*widget, 0.0f, 1.0f, kDuration)->SetEase(Engine::Ease::OutSine);
+    _tweenPosition.Kill();
+    _tweenPosition = UIWidgetExtension::DoPosition(*widget, kRaised, {}, kDuration).SetEase(Engine::Ease::OutSine);
+    _tweenAlpha.Kill();
+    _tweenAlpha = UIWidgetExtension::DoAlpha(*widget, 0.0f, 1.0f, kDuration).SetEase(Engine::Ease::OutSine);
 }
 
 void HudPart::SlideOut() {
@@ -29,11 +29,11 @@ void HudPart::SlideOut() {
         GetGameObject().SetActive(false);
         return;
     }
-    if (_tweenPosition) _tweenPosition->Kill();
-    _tweenPosition = UIWidgetExtension::DoPosition(*widget, kRaised, kDuration)->SetEase(Engine::Ease::InSine);
-    if (_tweenAlpha) _tweenAlpha->Kill();
+    _tweenPosition.Kill();
+    _tweenPosition = UIWidgetExtension::DoPosition(*widget, kRaised, kDuration).SetEase(Engine::Ease::InSine);
+    _tweenAlpha.Kill();
     Engine::ObjectRef<HudPart> self(this);
-    _tweenAlpha = UIWidgetExtension::DoAlpha(*widget, 0.0f, kDuration)->SetEase(Engine::Ease::InSine)->OnComplete([self] {
+    _tweenAlpha = UIWidgetExtension::DoAlpha(*widget, 0.0f, kDuration).SetEase(Engine::Ease::InSine).OnComplete([self] {
         if (HudPart* part = self.Get()) part->GetGameObject().SetActive(false);
     });
 }

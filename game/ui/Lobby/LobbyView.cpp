@@ -65,17 +65,17 @@ LobbyView& LobbyView::Show() {
     const float hv = ViewHeight();
     Engine::UIWidget& topPanel = *top;
     Engine::UIWidget& bottomPanel = *bottom;
-    if (_tweenBottom) _tweenBottom->Kill();
+    _tweenBottom.Kill();
     _tweenBottom = UIWidgetExtension::DoPosition(bottomPanel, BottomBelow(hv, bottomPanel), BottomRest(hv, bottomPanel),
                                                  kSlideTime)
-                       ->SetEase(Engine::Ease::OutCubic);
-    if (_tweenTop) _tweenTop->Kill();
+                       .SetEase(Engine::Ease::OutCubic);
+    _tweenTop.Kill();
     _tweenTop = UIWidgetExtension::DoPosition(topPanel, {0.0f, topPanel.Height() / 2.0f + hv / 2.0f, 0.0f},
                                               {0.0f, hv / 2.0f - topPanel.Height() / 2.0f + 10.0f, 0.0f}, kSlideTime)
-                    ->SetEase(Engine::Ease::OutCubic);
-    if (_tweenAlpha) _tweenAlpha->Kill();
+                    .SetEase(Engine::Ease::OutCubic);
+    _tweenAlpha.Kill();
     if (Engine::UIWidget* widget = Widget())
-        _tweenAlpha = UIWidgetExtension::DoAlpha(*widget, 0.0f, 1.0f, kSlideTime)->SetEase(Engine::Ease::OutSine);
+        _tweenAlpha = UIWidgetExtension::DoAlpha(*widget, 0.0f, 1.0f, kSlideTime).SetEase(Engine::Ease::OutSine);
     return *this;
 }
 
@@ -87,15 +87,15 @@ LobbyView& LobbyView::Hide() {
     const float hv = ViewHeight();
     Engine::UIWidget& topPanel = *top;
     Engine::UIWidget& bottomPanel = *bottom;
-    if (_tweenBottom) _tweenBottom->Kill();
+    _tweenBottom.Kill();
     _tweenBottom =
-        UIWidgetExtension::DoPosition(bottomPanel, BottomBelow(hv, bottomPanel), kSlideTime)->SetEase(Engine::Ease::OutCubic);
-    if (_tweenTop) _tweenTop->Kill();
+        UIWidgetExtension::DoPosition(bottomPanel, BottomBelow(hv, bottomPanel), kSlideTime).SetEase(Engine::Ease::OutCubic);
+    _tweenTop.Kill();
     _tweenTop = UIWidgetExtension::DoPosition(topPanel, {0.0f, hv / 2.0f + topPanel.Height() / 2.0f, 0.0f}, kSlideTime)
-                    ->SetEase(Engine::Ease::OutCubic);
-    if (_tweenAlpha) _tweenAlpha->Kill();
+                    .SetEase(Engine::Ease::OutCubic);
+    _tweenAlpha.Kill();
     if (Engine::UIWidget* widget = Widget())
-        _tweenAlpha = UIWidgetExtension::DoAlpha(*widget, 0.0f, kSlideTime)->SetEase(Engine::Ease::OutCubic)->OnComplete([this] {
+        _tweenAlpha = UIWidgetExtension::DoAlpha(*widget, 0.0f, kSlideTime).SetEase(Engine::Ease::OutCubic).OnComplete([this] {
             SetActive(false);
         });
     return *this;

@@ -16,11 +16,11 @@ PopupNotifyView& PopupNotifyView::Show() {
         _toldIncomplete = true;
         return *this;
     }
-    if (_tweenAlpha) _tweenAlpha->Kill();
-    _tweenAlpha = UIWidgetExtension::DoAlpha(*moving, 0.0f, 1.0f, 0.25f)->SetEase(Engine::Ease::OutSine);
-    if (_tweenPosition) _tweenPosition->Kill();
+    _tweenAlpha.Kill();
+    _tweenAlpha = UIWidgetExtension::DoAlpha(*moving, 0.0f, 1.0f, 0.25f).SetEase(Engine::Ease::OutSine);
+    _tweenPosition.Kill();
     _tweenPosition = UIWidgetExtension::DoPosition(*moving, {0.0f, -100.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 1.5f)
-                         ->OnComplete([this] { Rested(); });
+                         .OnComplete([this] { Rested(); });
     _isAnimate = true;
     return *this;
 }
@@ -28,8 +28,8 @@ PopupNotifyView& PopupNotifyView::Show() {
 void PopupNotifyView::Rested() {
     Engine::UIWidget* moving = container.Get();
     if (!moving) return;
-    _tweenPosition = UIWidgetExtension::DoPosition(*moving, {0.0f, 25.0f, 0.0f}, 0.25f)->SetEase(Engine::Ease::InSine);
-    _tweenAlpha = UIWidgetExtension::DoAlpha(*moving, 0.0f, 0.25f)->OnComplete([this] {
+    _tweenPosition = UIWidgetExtension::DoPosition(*moving, {0.0f, 25.0f, 0.0f}, 0.25f).SetEase(Engine::Ease::InSine);
+    _tweenAlpha = UIWidgetExtension::DoAlpha(*moving, 0.0f, 0.25f).OnComplete([this] {
         _isAnimate = false;
         EventComplete.Invoke();
     });

@@ -82,9 +82,9 @@ void TouchStickView::ResetJoystickPosition() {
     const float height = ResizeScreenHandler ? ResizeScreenHandler->Height() : 0.0f;
     const Vector3 target{0.0f, height * _stickOffset - height / 2.0f, 0.0f};
     _axis = {};
-    if (_tweenPosition) _tweenPosition->Kill();
+    _tweenPosition.Kill();
     if (Engine::UIWidget* widget = Widget())
-        _tweenPosition = UIWidgetExtension::DoPosition(*widget, target, kGlideDuration)->SetEase(Engine::Ease::OutCubic);
+        _tweenPosition = UIWidgetExtension::DoPosition(*widget, target, kGlideDuration).SetEase(Engine::Ease::OutCubic);
     _isTouched = false;
 }
 
@@ -98,8 +98,8 @@ void TouchStickView::Press() {
     if (_isTouched) return;  // a second finger does not take over
     Vector2 pixels, units;
     if (!Screen(pixels, units)) return;
-    if (_tweenTotalAlpha) _tweenTotalAlpha->Kill();
-    if (_tweenPosition) _tweenPosition->Kill();
+    _tweenTotalAlpha.Kill();
+    _tweenPosition.Kill();
     // The finger being handled, not the primary pointer, which may be another finger.
     const int touchId = Engine::UICamera::CurrentTouchId();
     const Engine::Touch* touch = Engine::Input::FindTouch(touchId);
@@ -158,21 +158,21 @@ void TouchStickView::OnUpdate() {
 
 void TouchStickView::Over() {
     if (!_isVisible || !_isEnabled) return;
-    if (_tweenTotalAlpha) _tweenTotalAlpha->Kill();
+    _tweenTotalAlpha.Kill();
     if (Engine::UIWidget* widget = Widget())
-        _tweenTotalAlpha = UIWidgetExtension::DoAlpha(*widget, 0.75f, 0.25f)->SetEase(Engine::Ease::OutCubic);
+        _tweenTotalAlpha = UIWidgetExtension::DoAlpha(*widget, 0.75f, 0.25f).SetEase(Engine::Ease::OutCubic);
 }
 
 void TouchStickView::Out() {
     if (!_isVisible || !_isEnabled) return;
-    if (_tweenTotalAlpha) _tweenTotalAlpha->Kill();
+    _tweenTotalAlpha.Kill();
     if (Engine::UIWidget* widget = Widget())
-        _tweenTotalAlpha = UIWidgetExtension::DoAlpha(*widget, 0.1f, 0.5f)->SetEase(Engine::Ease::InCubic);
+        _tweenTotalAlpha = UIWidgetExtension::DoAlpha(*widget, 0.1f, 0.5f).SetEase(Engine::Ease::InCubic);
 }
 
 void TouchStickView::SetVisible(bool aVisible) {
-    if (_tweenBackground) _tweenBackground->Kill();
-    if (_tweenStick) _tweenStick->Kill();
+    _tweenBackground.Kill();
+    _tweenStick.Kill();
     const float alpha = aVisible ? maxAlpha : 0.0f;
     if (sprBackground) _tweenBackground = UISpriteExtension::DoAlpha(*sprBackground, alpha, kSpriteFade);
     if (sprStick) _tweenStick = UISpriteExtension::DoAlpha(*sprStick, alpha, kSpriteFade);
@@ -186,9 +186,9 @@ void TouchStickView::Show() {
     Zelkit::Core::ZelDelayed::Call(kShowDelay, [self] {
         TouchStickView* view = self.Get();
         if (!view) return;
-        if (view->_tweenTotalAlpha) view->_tweenTotalAlpha->Kill();
+        view->_tweenTotalAlpha.Kill();
         if (Engine::UIWidget* widget = view->Widget())
-            view->_tweenTotalAlpha = UIWidgetExtension::DoAlpha(*widget, 1.0f, kShowFade)->SetEase(Engine::Ease::OutCubic);
+            view->_tweenTotalAlpha = UIWidgetExtension::DoAlpha(*widget, 1.0f, kShowFade).SetEase(Engine::Ease::OutCubic);
     });
 }
 
@@ -196,9 +196,9 @@ void TouchStickView::Hide() {
     if (!_isVisible) return;
     _isVisible = false;
     if (_isEnabled && ResizeScreenHandler) Release();
-    if (_tweenTotalAlpha) _tweenTotalAlpha->Kill();
+    _tweenTotalAlpha.Kill();
     if (Engine::UIWidget* widget = Widget())
-        _tweenTotalAlpha = UIWidgetExtension::DoAlpha(*widget, 0.0f, kShowFade)->SetEase(Engine::Ease::InCubic);
+        _tweenTotalAlpha = UIWidgetExtension::DoAlpha(*widget, 0.0f, kShowFade).SetEase(Engine::Ease::InCubic);
 }
 
 void TouchStickView::Reset() {

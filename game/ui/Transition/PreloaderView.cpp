@@ -22,9 +22,9 @@ PreloaderView& PreloaderView::Show(bool aAnimate) {
         SetAlpha(1.0f);
         return *this;
     }
-    if (_tweenAlpha) _tweenAlpha->Kill();
+    _tweenAlpha.Kill();
     if (Engine::UIWidget* widget = Widget())
-        _tweenAlpha = UIWidgetExtension::DoAlpha(*widget, 0.0f, 1.0f, 0.25f)->SetEase(Engine::Ease::OutSine);
+        _tweenAlpha = UIWidgetExtension::DoAlpha(*widget, 0.0f, 1.0f, 0.25f).SetEase(Engine::Ease::OutSine);
     return *this;
 }
 
@@ -33,14 +33,14 @@ PreloaderView& PreloaderView::Hide(bool aAnimate) {
         GetGameObject().SetActive(false);
         return *this;
     }
-    if (_tweenAlpha) _tweenAlpha->Kill();
+    _tweenAlpha.Kill();
     Engine::UIWidget* widget = Widget();
     if (!widget) {
         GetGameObject().SetActive(false);
         return *this;
     }
     Engine::ObjectRef<Engine::GameObject> self(&GetGameObject());
-    _tweenAlpha = UIWidgetExtension::DoAlpha(*widget, 0.0f, 0.25f)->SetEase(Engine::Ease::InSine)->OnComplete([self] {
+    _tweenAlpha = UIWidgetExtension::DoAlpha(*widget, 0.0f, 0.25f).SetEase(Engine::Ease::InSine).OnComplete([self] {
         if (self) self->SetActive(false);
     });
     return *this;

@@ -9,28 +9,28 @@ namespace Velqor {
 
 TransitionView& TransitionView::Show(float aDelay) {
     SetActive(true);
-    if (_tweenAlpha) _tweenAlpha->Kill();
+    _tweenAlpha.Kill();
     Engine::UIWidget* widget = Widget();
     if (!widget) return *this;
     _tweenAlpha = UIWidgetExtension::DoAlpha(*widget, 0.0f, 1.0f, kFadeTime)
-                      ->SetDelay(aDelay)
-                      ->SetEase(Engine::Ease::OutCubic)
-                      ->OnComplete([this] { ShowCompleted(); });
+                      .SetDelay(aDelay)
+                      .SetEase(Engine::Ease::OutCubic)
+                      .OnComplete([this] { ShowCompleted(); });
     return *this;
 }
 
 TransitionView& TransitionView::Hide() {
-    if (_tweenAlpha) _tweenAlpha->Kill();
+    _tweenAlpha.Kill();
     Engine::UIWidget* widget = Widget();
     if (!widget) return *this;
     _tweenAlpha = UIWidgetExtension::DoAlpha(*widget, 0.0f, kFadeTime)
-                      ->SetEase(Engine::Ease::OutCubic)
-                      ->OnComplete([this] { HideCompleted(); });
+                      .SetEase(Engine::Ease::OutCubic)
+                      .OnComplete([this] { HideCompleted(); });
     return *this;
 }
 
 TransitionView& TransitionView::ShowImmediately() {
-    if (_tweenAlpha) _tweenAlpha->Kill();
+    _tweenAlpha.Kill();
     SetActive(true);
     SetAlpha(1.0f);
     return *this;

@@ -35,7 +35,7 @@ public:
     TransitionView& OnShowComplete(TransitionDelegate aCallback);
     TransitionView& OnHideComplete(TransitionDelegate aCallback);
 
-    bool IsFading() const { return _tweenAlpha && _tweenAlpha->IsActive(); }
+    bool IsFading() const { return _tweenAlpha.IsActive(); }
 
 private:
     void ShowCompleted();

@@ -75,9 +75,9 @@ void UIButtonTrigger::OnHover(bool aIsOver) {
 void UIButtonTrigger::OnPress(bool aIsDown) {
     if (isAnimate) {
         if (!_isInitialized) Initialize();
-        if (_tween) _tween->Kill();
+        _tween.Kill();
         _tween = TweenLocalScale(*_t, aIsDown ? kPressedScale : kReleasedScale, aIsDown ? kPressDuration : kReleaseDuration)
-                     ->SetEase(Engine::Ease::OutCubic);
+                     .SetEase(Engine::Ease::OutCubic);
     }
     if (aIsDown) EventDown.Invoke();
     else EventUp.Invoke();

@@ -11,7 +11,7 @@ TweenHandle UIButtonTriggerExtension::DoAlpha(UIButtonTrigger& aTarget, float aA
     UIButtonTrigger* trigger = &aTarget;
     return Engine::Tween::To([trigger] { return trigger->Alpha(); }, [trigger](float aValue) { trigger->SetAlpha(aValue); },
                              aAlpha, aDuration)
-        ->SetTarget(aTarget);  // ends with the trigger
+        .SetTarget(aTarget);  // ends with the trigger
 }
 
 TweenHandle UIButtonTriggerExtension::DoAlpha(UIButtonTrigger& aTarget, float aFromAlpha, float aToAlpha, float aDuration) {

@@ -12,7 +12,7 @@ TweenHandle UIWidgetExtension::DoAlpha(Engine::UIWidget& aTarget, float aAlpha, 
     Engine::UIWidget* widget = &aTarget;
     return Engine::Tween::To([widget] { return widget->Alpha(); }, [widget](float aValue) { widget->SetAlpha(aValue); },
                              aAlpha, aDuration)
-        ->SetTarget(aTarget);  // ends with the widget
+        .SetTarget(aTarget);  // ends with the widget
 }
 
 TweenHandle UIWidgetExtension::DoAlpha(Engine::UIWidget& aTarget, float aFromAlpha, float aToAlpha, float aDuration) {

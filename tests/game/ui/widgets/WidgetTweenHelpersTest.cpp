@@ -82,7 +82,7 @@ TEST_F(WidgetTweenHelpersTest, FadeFromOneOnAHiddenWidgetShowsItAtOnce) {
     Engine::UIWidget& widget = MakeWidget();
     widget.SetAlpha(0.0f);
     bool completed = false;
-    UIWidgetExtension::DoAlpha(widget, 1.0f, 0.0f, 0.5f)->OnComplete([&] { completed = true; });
+    UIWidgetExtension::DoAlpha(widget, 1.0f, 0.0f, 0.5f).OnComplete([&] { completed = true; });
     EXPECT_FLOAT_EQ(widget.Alpha(), 1.0f);
     frame.Run(0.25);
     EXPECT_NEAR(widget.Alpha(), 0.25f, 1e-5f);
@@ -97,7 +97,7 @@ TEST_F(WidgetTweenHelpersTest, FadeToTheCurrentAlphaStillTakesItsDuration) {
     widget.SetAlpha(0.0f);
     int frames = 0;
     bool completed = false;
-    UIWidgetExtension::DoAlpha(widget, 0.0f, 0.5f)->OnComplete([&] { completed = true; });
+    UIWidgetExtension::DoAlpha(widget, 0.0f, 0.5f).OnComplete([&] { completed = true; });
     while (!completed && frames < 100) {
         frame.Run(0.125);
         ++frames;
@@ -109,8 +109,8 @@ TEST_F(WidgetTweenHelpersTest, FadeToTheCurrentAlphaStillTakesItsDuration) {
 TEST_F(WidgetTweenHelpersTest, StartValueShowsWhileTheTweenWaitsOnADelay) {
     Engine::UIWidget& widget = MakeWidget();
     widget.SetAlpha(0.5f);
-    UIWidgetExtension::DoPosition(widget, Vector3(0, 60, 0), Vector3(0, 0, 0), 0.25f)->SetDelay(0.5f);
-    UIWidgetExtension::DoAlpha(widget, 0.0f, 1.0f, 0.25f)->SetDelay(0.5f);
+    UIWidgetExtension::DoPosition(widget, Vector3(0, 60, 0), Vector3(0, 0, 0), 0.25f).SetDelay(0.5f);
+    UIWidgetExtension::DoAlpha(widget, 0.0f, 1.0f, 0.25f).SetDelay(0.5f);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(widget.GetTransform().LocalPosition(), Vector3(0, 60, 0));
         EXPECT_FLOAT_EQ(widget.Alpha(), 0.0f);
@@ -128,13 +128,13 @@ TEST_F(WidgetTweenHelpersTest, AStartedOperationStopsNoRunningTweenOfTheTarget) 
     frame.Run(0.25);
     TweenHandle secondFade = UIWidgetExtension::DoAlpha(widget, 1.0f, 1.0f);
     TweenHandle secondMove = UIWidgetExtension::DoPosition(widget, Vector3(0, 0, 0), Vector3(0, 5, 0), 1.0f);
-    EXPECT_TRUE(fade->IsActive());
-    EXPECT_TRUE(move->IsActive());
+    EXPECT_TRUE(fade.IsActive());
+    EXPECT_TRUE(move.IsActive());
     frame.Run(0.25);
-    EXPECT_TRUE(fade->IsActive());
-    EXPECT_TRUE(move->IsActive());
-    EXPECT_TRUE(secondFade->IsActive());
-    EXPECT_TRUE(secondMove->IsActive());
+    EXPECT_TRUE(fade.IsActive());
+    EXPECT_TRUE(move.IsActive());
+    EXPECT_TRUE(secondFade.IsActive());
+    EXPECT_TRUE(secondMove.IsActive());
 }
 
 TEST_F(WidgetTweenHelpersTest, ATweenOfADestroyedWidgetEndsWithIt) {
@@ -145,8 +145,8 @@ TEST_F(WidgetTweenHelpersTest, ATweenOfADestroyedWidgetEndsWithIt) {
     frame.Run(0.25);
     frame.world.Destroy(&widget.GetGameObject());
     frame.Run(0.25, 2);
-    EXPECT_FALSE(fade->IsActive());
-    EXPECT_FALSE(move->IsActive());
+    EXPECT_FALSE(fade.IsActive());
+    EXPECT_FALSE(move.IsActive());
     EXPECT_EQ(log.warnings.size(), 2u);
 }
 
