@@ -24,6 +24,9 @@ public:
     virtual void OnDestroy() {}
     // The object's transform, or one of its ancestors', was given another parent.
     virtual void OnTransformParentChanged() {}
+    // Another component of this object is about to be freed on its own (the object stays): the
+    // last moment to let go of pointers to it. Its OnDestroy has run.
+    virtual void OnSiblingDestroying(Component& aSibling) {}
 
     // Lower runs first within each pass; ties keep creation order.
     virtual int ExecutionOrder() const { return 0; }

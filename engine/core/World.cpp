@@ -422,6 +422,9 @@ void World::DestroyComponentNow(Component& aComponent) {
     auto* behaviour = dynamic_cast<Behaviour*>(&aComponent);
     if (behaviour) DisableBehaviour(*behaviour);
     if (aComponent._created) aComponent.OnDestroy();
+    // By index: a sibling's hook may add components.
+    for (std::size_t i = 0; i < owner._components.size(); ++i)
+        if (Component* sibling = owner._components[i].get(); sibling != &aComponent) sibling->OnSiblingDestroying(aComponent);
     if (behaviour) ForgetBehaviour(*behaviour);
     std::erase_if(_behaviours, [&](Behaviour* b) { return b == behaviour; });
     for (auto& pass : _passes) std::erase_if(pass, [&](Behaviour* b) { return b == behaviour; });

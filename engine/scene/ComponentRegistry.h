@@ -36,7 +36,7 @@ public:
     const ComponentType& Register(std::string aName = CachedTypeName(typeid(T))) {
         if (const ComponentType* known = Find(std::type_index(typeid(T)))) return *known;
         ComponentType type{std::move(aName), std::type_index(typeid(T)), nullptr,
-                           [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, {}};
+                           [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, {}, {}};
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         if constexpr (HasValidation<T>)

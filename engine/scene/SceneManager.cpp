@@ -218,6 +218,7 @@ void SceneManager::AdvanceLoad(AsyncOperation& aOperation) {
             aOperation._done = true;
             return;
         }
+        case Stage::Destroying:  // an unload's stage; a load never reaches it
         case Stage::Finished: return;
     }
 }

@@ -80,23 +80,12 @@ void ZelEngine::Deinitialize() {
     RunPass(GetState(), [](ZelScenario& aRoot) { aRoot.Deinitialize(); });
 }
 
-inline void ZelEngine::DropDeadNodes(State& aState) {
-    if (aState.families.Size() != 0) SweepFamilies(aState);
-}
-
-// The frame's passes begin by letting the families drop nodes over components destroyed through the
-// engine rather than through their entity (only a look tells a family of those), so the systems'
-// walks never meet a freed component.
 void ZelEngine::Execute() {
-    State& state = GetState();
-    DropDeadNodes(state);
-    RunPass(state, [](ZelScenario& aRoot) { aRoot.Execute(); });
+    RunPass(GetState(), [](ZelScenario& aRoot) { aRoot.Execute(); });
 }
 
 void ZelEngine::ExecuteFixed() {
-    State& state = GetState();
-    DropDeadNodes(state);
-    RunPass(state, [](ZelScenario& aRoot) { aRoot.ExecuteFixed(); });
+    RunPass(GetState(), [](ZelScenario& aRoot) { aRoot.ExecuteFixed(); });
 }
 
 void ZelEngine::Cleanup() {
@@ -185,9 +174,8 @@ void ZelEngine::OnComponentRemoved(ZelEntity& aEntity, std::type_index aComponen
     Families().ForEach([&](const FamilyEntry& aEntry) { aEntry.family->ComponentRemoved(aEntity, aComponentType); });
 }
 
-// Out of line: a frame without families only tests for them.
-[[gnu::noinline]] void ZelEngine::SweepFamilies(State& aState) {
-    aState.families.ForEach([](const FamilyEntry& aEntry) { aEntry.family->DropDeadNodes(); });
+void ZelEngine::OnComponentFreeing(ZelEntity& aEntity, const Engine::Component& aComponent) {
+    Families().ForEach([&](const FamilyEntry& aEntry) { aEntry.family->ComponentFreeing(aEntity, aComponent); });
 }
 
 IFamily* ZelEngine::FindFamily(std::type_index aNodeType) {

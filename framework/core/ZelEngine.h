@@ -80,6 +80,9 @@ public:
     // Subscribed to every registered entity's component events.
     static void OnComponentAdded(ZelEntity& aEntity, std::type_index aComponentType);
     static void OnComponentRemoved(ZelEntity& aEntity, std::type_index aComponentType);
+    // Told by a registered entity when the engine is about to free one of its components that was
+    // not removed through it, so no node keeps a pointer to it.
+    static void OnComponentFreeing(ZelEntity& aEntity, const Engine::Component& aComponent);
 
 private:
     struct FamilyEntry {
@@ -93,8 +96,6 @@ private:
     static WalkSafeList<FamilyEntry>& Families();
     static WalkSafeList<Engine::ObjectRef<ZelEntity>>& Entities();
     static IFamily* FindFamily(std::type_index aNodeType);
-    static void DropDeadNodes(State& aState);
-    static void SweepFamilies(State& aState);
     static void ReleaseReplaced(State& aState);
     template <class TPass>
     static void RunPass(State& aState, TPass aPass);

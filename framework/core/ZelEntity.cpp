@@ -37,6 +37,10 @@ void ZelEntity::OnRemovedFromEngine() {
 
 void ZelEntity::DestroyComponent(Engine::Component* aComponent) { GetWorld().Destroy(aComponent); }
 
+void ZelEntity::OnSiblingDestroying(Engine::Component& aSibling) {
+    if (_isAddedToEngine) ZelEngine::OnComponentFreeing(*this, aSibling);
+}
+
 void ZelEntity::OnDestroy() {
     // The families must not keep a node whose components are about to go.
     if (_isAddedToEngine) ZelEngine::RemoveEntity(*this);

@@ -88,6 +88,7 @@ public:
 
 protected:
     void OnDestroy() override;
+    void OnSiblingDestroying(Engine::Component& aSibling) override;
 
 private:
     bool _isAddedToEngine = false;

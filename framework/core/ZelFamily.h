@@ -54,16 +54,13 @@ public:
         if (const std::size_t at = Find(aEntity); at != kMissing) RemoveAt(at);
     }
 
-    // Drops the nodes over an entity or a component that was destroyed behind the entity's back,
-    // and gives the entity a new node when it still carries live components of every slot type.
-    void DropDeadNodes() override {
-        for (std::size_t i = _entities.size(); i-- > 0;) {
-            if (i >= _entities.size() || !HasDeadObject(_entities[i])) continue;
-            Clear(*_entities[i].node);  // nothing of the node may be read any more
-            ZelEntity* entity = _entities[i].lives[0].expired() ? nullptr : _entities[i].entity;
-            RemoveAt(i);
-            if (entity != nullptr) AddEntity(*entity);
-        }
+    // The node goes when it holds the component; the entity gets a new node when it still carries
+    // live components of every slot type.
+    void ComponentFreeing(ZelEntity& aEntity, const Engine::Component& aComponent) override {
+        const std::size_t at = Find(aEntity);
+        if (at == kMissing || !Holds(*_entities[at].node, aComponent, Slots{})) return;
+        RemoveAt(at);
+        AddEntity(aEntity);
     }
 
     void AddEntity(ZelEntity& aEntity) {
@@ -147,6 +144,12 @@ private:
         auto& base = NodeBase(aNode);
         base._entity = &aEntity;
         ((std::get<I>(base._components) = LiveComponent<Slot<I>>(aEntity)), ...);
+    }
+
+    template <std::size_t... I>
+    static bool Holds(TNode& aNode, const Engine::Component& aComponent, std::index_sequence<I...>) {
+        auto& base = NodeBase(aNode);
+        return ((static_cast<const Engine::Component*>(std::get<I>(base._components)) == &aComponent) || ...);
     }
 
     static void Clear(TNode& aNode) {

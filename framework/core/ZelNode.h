@@ -5,9 +5,9 @@
 // The family fills the slots; nodes are recycled through a pool, so a node's slots mean something
 // only while it is in a node list. Slots are plain pointers, so a walk over a node list reads each
 // component with no check. The family keeps them true: a node whose entity or slot component is
-// going is cleared (its slots read null) and leaves its list, and a component destroyed behind
-// the entity's back (through the engine rather than ZelEntity::Remove) is found by the family's
-// sweep at the start of the next ZelEngine pass.
+// going leaves its list (cleared at once, its slots reading null, when a walk holds the list), and
+// a component destroyed behind the entity's back (through the engine rather than ZelEntity::Remove)
+// takes its node out of the list when the engine is about to free it.
 #include <concepts>
 #include <cstddef>
 #include <tuple>

@@ -233,6 +233,36 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
     EXPECT_EQ(calls.back(), "a:Destroy");
 }
 
+// Notes in gCalls each sibling about to be freed on its own.
+class SiblingWatcher : public Component {
+public:
+    void OnSiblingDestroying(Component& aSibling) override {
+        if (gCalls) gCalls->push_back("freeing " + aSibling.GetGameObject().Name());
+    }
+};
+
+TEST_F(LifecycleTest, SiblingsHearOfAComponentFreedOnItsOwnButNotOfTheirObjectGoing) {
+    GameObject& object = world.CreateGameObject("A");
+    Recorder& r = Add(object, "a");
+    object.AddComponent<SiblingWatcher>();
+    calls.clear();
+    world.Destroy(&r);
+    EXPECT_TRUE(calls.empty()) << "told when the component is freed, not when it is asked to go";
+    world.Frame(0.0);
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()), (std::vector<std::string>{"a:Destroy", "freeing A"}))
+        << "told once, after its OnDestroy";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "freeing A"), 1);
+
+    calls.clear();
+    GameObject& other = world.CreateGameObject("B");
+    Add(other, "b");
+    other.AddComponent<SiblingWatcher>();
+    world.Destroy(&other);
+    world.Frame(0.0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "freeing B"), 0) << "the whole object going tells no sibling";
+}
+
 TEST_F(LifecycleTest, ObjectsCreatedDuringUpdateStartNextFrame) {
     class Spawner : public Behaviour {
     public:

@@ -356,7 +356,7 @@ TEST_F(ZelEntityTest, DestroyedEntityLeavesTheEngineAndEveryFamily) {
     EXPECT_EQ(ZelEngine::GetNodes<CoinLabelNode>()->Count(), 0) << "a family made later is not offered the dead entity";
 }
 
-TEST_F(ZelEntityTest, ComponentDestroyedBehindTheEntitysBackLeavesAtTheNextPass) {
+TEST_F(ZelEntityTest, ComponentDestroyedBehindTheEntitysBackLeavesWhenItIsFreed) {
     ZelEntity& entity = MakeEntity("E");
     Coin* coin = entity.Add<Coin>();
     ZelEntity& other = MakeEntity("Other");
@@ -368,10 +368,10 @@ TEST_F(ZelEntityTest, ComponentDestroyedBehindTheEntitysBackLeavesAtTheNextPass)
     std::vector<const void*> removed;
     nodes->EventNodeRemoved.Add([&](const std::shared_ptr<CoinNode>& aNode) { removed.push_back(aNode->Component1()); });
     world.Destroy(coin);
+    EXPECT_EQ(nodes->Count(), 2) << "the coin lives until the end of the frame";
     world.Frame(0.1);
 
-    ZelEngine::ExecuteFixed();
-    EXPECT_EQ(removed, (std::vector<const void*>{nullptr})) << "announced with its slots cleared, never read";
+    EXPECT_EQ(removed, (std::vector<const void*>{coin})) << "announced while the coin is still there to read";
     ASSERT_EQ(nodes->Count(), 1);
     EXPECT_EQ(nodes->Item(0)->Entity(), &other);
     EXPECT_EQ(held->Entity(), nullptr) << "a node held past its removal reads null";
