@@ -236,9 +236,15 @@ void World::RefreshActive(GameObject& aObject, bool aParentActive) {
                 }
         }
     }
-    // Hooks above may have changed the object again: hand children its current state.
-    std::vector<Transform*> children = aObject.GetTransform().Children();
-    for (Transform* child : children) RefreshActive(child->GetGameObject(), aObject._activeInHierarchy);
+    // Hooks above may have changed the object again: hand children its current state. The children
+    // are copied first (hooks may reparent them), onto a stack the deeper levels share, so an
+    // activation change allocates nothing once the stack has grown.
+    const std::size_t first = _activationWalk.size();
+    const std::vector<Transform*>& children = aObject.GetTransform().Children();
+    _activationWalk.insert(_activationWalk.end(), children.begin(), children.end());
+    const std::size_t last = _activationWalk.size();
+    for (std::size_t i = first; i < last; ++i) RefreshActive(_activationWalk[i]->GetGameObject(), aObject._activeInHierarchy);
+    _activationWalk.resize(first);
 }
 
 void World::MergePendingBehaviours() {

@@ -164,6 +164,8 @@ private:
     unsigned _unusedHooksSeen = 0;                      // hooks some behaviour left unused since its pass ran
     std::vector<ObjectRef<Behaviour>> _startQueue;
     std::vector<ObjectRef<Behaviour>> _startBatch;      // the queue being run; kept for its storage
+    // Children being handed an activation change, one stretch per level of the walk; kept for its storage.
+    std::vector<Transform*> _activationWalk;
     std::vector<ObjectRef<Object>> _destroyQueue;
     struct TimedDestroy {
         ObjectRef<Object> target;
