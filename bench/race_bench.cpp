@@ -54,10 +54,12 @@ Measure RunScene(const std::string& aScene, bool aRace) {
         auto& input = aWorld.GetModule<Engine::InputModule>()->SetSource(std::make_unique<Engine::ScriptedInputSource>());
         bot = std::make_unique<RaceBot>(input, std::vector<RaceBot::Plan>{RaceBot::Plan::Finish});
     });
-    // Each frame is measured from one before-frame call to the next; the race counts only frames
-    // that ran in state Run (not the loads, screens and claims between races).
+    // Each frame is measured from its before-frame call (after the bot's input) to its after-frame
+    // call, so the last one does not take in the shutdown; the race counts only frames that ran in
+    // state Run (not the loads, screens and claims between races).
     long long frame = 0;
     std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::time_point ended;
     std::chrono::steady_clock::time_point frameStart;
     std::size_t frameAllocations = 0;
     bool measuring = false;
@@ -75,7 +77,6 @@ Measure RunScene(const std::string& aScene, bool aRace) {
         ++measuredFrames;
     };
     app.SetBeforeFrame([&](Engine::World& aWorld) {
-        close();
         if (frame == kWarmUp) started = std::chrono::steady_clock::now();
         StateManager* states = StateManager::Instance();
         bool running = states && states->GameState() == StateManager::GameStates::Run;
@@ -85,9 +86,13 @@ Measure RunScene(const std::string& aScene, bool aRace) {
         frameStart = std::chrono::steady_clock::now();
         ++frame;
     });
+    app.SetAfterFrame([&](Engine::World&) {
+        close();
+        measuring = false;
+        ended = std::chrono::steady_clock::now();
+    });
     app.Run();
-    close();
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    double wall = std::chrono::duration<double>(ended - started).count();
     measure.gameSecondsPerWallSecond = static_cast<double>(kFrames - kWarmUp) / 60.0 / wall;
     measure.raceFrames = aRace ? measuredFrames : 0;
     if (measuredFrames > 0) {

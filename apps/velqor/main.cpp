@@ -206,10 +206,21 @@ int main(int argc, char** argv) {
                 app.RequestQuit();
         });
         Engine::Application::InstallQuitSignals();
-        status = app.Run();
+        // The last frame's boundary is its end, taken before the shutdown's work.
+        struct FrameEnd {
+            double wallSeconds;
+            std::size_t allocations;
+            double gameSeconds;
+            BenchmarkReport::GameState state;
+        };
+        std::optional<FrameEnd> lastFrameEnd;
         if (benchmark)
-            report.Boundary(WallSeconds(), gAllocations.load(), app.GetWorld().GetTime().RealtimeSinceStart(),
-                            BenchmarkState(app.GetWorld()));
+            app.SetAfterFrame([&](Engine::World& aWorld) {
+                lastFrameEnd = FrameEnd{WallSeconds(), gAllocations.load(), aWorld.GetTime().RealtimeSinceStart(), BenchmarkState(aWorld)};
+            });
+        status = app.Run();
+        if (lastFrameEnd)
+            report.Boundary(lastFrameEnd->wallSeconds, lastFrameEnd->allocations, lastFrameEnd->gameSeconds, lastFrameEnd->state);
         summary.Finish(app.GetWorld());
         if (!recordInput.empty()) {
             if (std::string problem = Engine::InputScriptFile::Save(recordInput, app.GetWorld().GetModule<Engine::InputModule>()->Recorded());

@@ -230,6 +230,7 @@ void Application::Loop(double aRunStartSeconds) {
             _window->SwapBuffers();
         }
         if (frame == 0) ReportFirstFrame(aRunStartSeconds);
+        if (_afterFrame) _afterFrame(*_world);
         if (!_options.headless) PaceFrame(start);
     }
 }

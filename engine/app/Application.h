@@ -22,7 +22,9 @@ class Application {
 public:
     // Called with the world before the main scene loads: register modules and components here.
     using SetupDelegate = std::function<void(World&)>;
-    // Called once a frame before the world's frame (the autoplay bot drives input from here).
+    // Called once a frame before the world's frame (the autoplay bot drives input from here), and
+    // once a frame after it is simulated and drawn (so a measure of the frame can end there, not
+    // in the shutdown that follows the last one).
     using FrameDelegate = std::function<void(World&)>;
 
     explicit Application(AppOptions aOptions);
@@ -30,6 +32,7 @@ public:
 
     void SetSetup(SetupDelegate aSetup) { _setup = std::move(aSetup); }
     void SetBeforeFrame(FrameDelegate aBeforeFrame) { _beforeFrame = std::move(aBeforeFrame); }
+    void SetAfterFrame(FrameDelegate aAfterFrame) { _afterFrame = std::move(aAfterFrame); }
 
     // Returns the process exit status.
     int Run();
@@ -59,6 +62,7 @@ private:
     DataFolders _folders;
     SetupDelegate _setup;
     FrameDelegate _beforeFrame;
+    FrameDelegate _afterFrame;
     std::unique_ptr<Preferences> _preferences;
     std::unique_ptr<ServiceHub> _services;  // outlives the world's components that use it
     std::unique_ptr<World> _world;
