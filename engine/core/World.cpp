@@ -29,6 +29,7 @@ World::~World() {
     DestroyObjects(all);
     _destroyQueue.clear();
     _timedDestroys.clear();
+    for (auto& phase : _modulePhases) phase.clear();
     _modules.clear();
     gCurrent = previous == this ? nullptr : previous;
 }
@@ -304,9 +305,32 @@ void World::RunPass(Pass aPass, unsigned aHook, Hook aCall) {
 
 void World::OnHookUnused(unsigned aHook) { _unusedHooksSeen |= aHook; }
 
+void World::JoinPhases(WorldModule& aModule) {
+    for (auto& phase : _modulePhases) phase.push_back(&aModule);
+    _phasesWithModules = (1u << WorldModule::kPhaseCount) - 1;
+}
+
+template <class Hook>
+void World::RunModules(WorldModule::Phase aPhase, Hook aCall) {
+    const unsigned bit = 1u << aPhase;
+    if (!(_phasesWithModules & bit)) return;
+    std::vector<WorldModule*>& list = _modulePhases[aPhase];
+    // Indexed, and only the modules there when the phase began: a hook may add a module.
+    const std::size_t count = list.size();
+    bool anyUnused = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        aCall(*list[i]);
+        anyUnused |= !list[i]->UsesPhase(aPhase);
+    }
+    if (anyUnused) {
+        std::erase_if(list, [aPhase](WorldModule* m) { return !m->UsesPhase(aPhase); });
+        if (list.empty()) _phasesWithModules &= ~bit;
+    }
+}
+
 void World::Frame(double aRealDeltaSeconds) {
     MakeCurrent();
-    for (auto& m : _modules) m->OnFrameStart();
+    RunModules(WorldModule::kFrameStart, [](WorldModule& m) { m.OnFrameStart(); });
     _time.BeginFrame(aRealDeltaSeconds);
     // Each step below is skipped outright when it has nothing to do, so an idle world's frame
     // costs little beyond its passes.
@@ -314,17 +338,17 @@ void World::Frame(double aRealDeltaSeconds) {
     while (_time.ConsumeFixedStep()) {
         _time.SetInFixedStep(true);
         RunPass(kFixedPass, Behaviour::kFixedUpdateHook, [](Behaviour& b) { b.OnFixedUpdate(); });
-        for (auto& m : _modules) m->OnFixedStep(_time.FixedDeltaTime());
+        RunModules(WorldModule::kFixedStep, [this](WorldModule& m) { m.OnFixedStep(_time.FixedDeltaTime()); });
         _time.SetInFixedStep(false);
     }
     if (!_startQueue.empty()) RunPendingStarts();
-    for (auto& m : _modules) m->OnUiEvents();
+    RunModules(WorldModule::kUiEvents, [](WorldModule& m) { m.OnUiEvents(); });
     RunPass(kUpdatePass, Behaviour::kUpdateHook, [](Behaviour& b) { b.OnUpdate(); });
     _routines.Run(_time);
-    for (auto& m : _modules) m->OnTweens();
-    for (auto& m : _modules) m->OnLayout();
+    RunModules(WorldModule::kTweens, [](WorldModule& m) { m.OnTweens(); });
+    RunModules(WorldModule::kLayout, [](WorldModule& m) { m.OnLayout(); });
     RunPass(kLatePass, Behaviour::kLateUpdateHook, [](Behaviour& b) { b.OnLateUpdate(); });
-    for (auto& m : _modules) m->OnSceneWork();
+    RunModules(WorldModule::kSceneWork, [](WorldModule& m) { m.OnSceneWork(); });
     if (!_destroyQueue.empty() || !_timedDestroys.empty()) ProcessDestroys();
 }
 

@@ -102,6 +102,7 @@ public:
         auto module = std::make_unique<T>(std::forward<Args>(aArgs)...);
         T& raw = *module;
         _moduleIndex[std::type_index(typeid(T))] = module.get();
+        JoinPhases(raw);
         _modules.push_back(std::move(module));
         return raw;
     }
@@ -137,6 +138,10 @@ private:
     enum Pass { kFixedPass, kUpdatePass, kLatePass, kPassCount };
     template <class Hook>
     void RunPass(Pass aPass, unsigned aHook, Hook aCall);
+    // A new module takes part in every phase until its hook there proves to be the base's no-op.
+    void JoinPhases(WorldModule& aModule);
+    template <class Hook>
+    void RunModules(WorldModule::Phase aPhase, Hook aCall);
     void ProcessDestroys();
     void CollectForDestroy(GameObject& aObject, std::vector<GameObject*>& aOut);
     // Every object of the scene, each before its descendants.
@@ -176,6 +181,10 @@ private:
 
     std::vector<std::unique_ptr<WorldModule>> _modules;
     std::unordered_map<std::type_index, WorldModule*> _moduleIndex;
+    // Per phase, the modules that implement its hook, in the order they were added; and one bit per
+    // phase that has any, so a frame skips the others with one test each.
+    std::array<std::vector<WorldModule*>, WorldModule::kPhaseCount> _modulePhases;
+    unsigned _phasesWithModules = 0;
 };
 
 // Static facades over the current world.
