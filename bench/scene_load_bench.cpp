@@ -8,7 +8,6 @@
 #include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
@@ -25,10 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration aDuration) { return std::chrono::duration<double, std::milli>(aDuration).count(); }
-
 // CPU time of the calling thread: main-thread work measured apart from what else the machine runs.
 double ThreadMilliseconds() {
     timespec now{};

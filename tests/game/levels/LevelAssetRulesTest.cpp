@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -46,7 +47,9 @@ class LevelAssetRulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Velqor::RegisterGameTypes();
-        std::string name = "levels-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // The process id keeps suites run side by side (from several checkouts) off each other's copies.
+        std::string name = "levels-" + std::to_string(getpid()) + "-" +
+                           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::replace(name.begin(), name.end(), '/', '-');
         copy = fs::path(::testing::TempDir()) / name;
         fs::remove_all(copy);

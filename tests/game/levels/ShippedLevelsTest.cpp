@@ -144,9 +144,10 @@ TEST_F(ShippedLevelsTest, TrackObjectsKeepTheStartClearAndObstaclesApart) {
         for (auto* obstacle : obstacles)
             for (auto* collider : obstacle->GetGameObject().GetComponentsInChildren<Engine::Collider>(true)) {
                 auto* body = collider->GetGameObject().GetComponentInParent<Engine::Rigidbody>();
-                if (body && &body->GetGameObject() == &obstacle->GetGameObject())
+                if (body && &body->GetGameObject() == &obstacle->GetGameObject()) {
                     EXPECT_EQ(&collider->GetTransform(), obstacle->obstacleHolder.Get())
                         << obstacle->GetGameObject().Name() << "/" << collider->GetGameObject().Name() << " reports to the obstacle";
+                }
             }
         std::vector<Engine::Vector2> windows;
         for (auto* o : obstacles) windows.push_back(o->placingLimits);
@@ -170,8 +171,9 @@ TEST_F(ShippedLevelsTest, TrackObjectsKeepTheStartClearAndObstaclesApart) {
 
         // Nothing that reacts to riders in the first 5 % (the line-up).
         for (auto* placer : All<PathObjectPlacer>(scene))
-            if (dynamic_cast<ObstacleController*>(placer) || dynamic_cast<CoinCluster*>(placer))
+            if (dynamic_cast<ObstacleController*>(placer) || dynamic_cast<CoinCluster*>(placer)) {
                 EXPECT_GE(placer->placingLimits.x, 5.0f) << placer->GetGameObject().Name();
+            }
         for (auto* follower : All<Engine::PathFollower>(scene)) {
             Engine::GameObject& object = follower->GetGameObject();
             if (object.CompareTag("Character") || follower->StartPositionPercent() >= 5.0f) continue;
