@@ -2,7 +2,6 @@
 // The nodes of one node type: a node for every registered entity that carries all the node's
 // required components, kept up to date as entities come and go and components are added and
 // removed through them.
-#include <array>
 #include <cstddef>
 #include <memory>
 #include <tuple>
@@ -68,9 +67,7 @@ public:
         ReclaimReleased();
         std::shared_ptr<TNode> node = _pool.Get();
         Fill(*node, aEntity, Slots{});
-        Record record{&aEntity, node, {}};
-        WatchLives(record, Slots{});
-        _entities.push_back(std::move(record));
+        _entities.push_back({&aEntity, node});
         _nodes->Add(std::move(node));
     }
 
@@ -90,12 +87,11 @@ private:
         return aNode;
     }
 
-    // An entity's node, with the life tokens of the entity (first) and of the slot components, which
-    // tell the family when one of them was freed without its knowing.
+    // An entity's node. Its objects outlive it: the family hears of every entity and slot component
+    // before it is freed (the entity's OnDestroy, ComponentRemoved, ComponentFreeing).
     struct Record {
         ZelEntity* entity;
         std::shared_ptr<TNode> node;
-        std::array<std::weak_ptr<void>, std::tuple_size_v<Components> + 1> lives;
     };
 
     std::size_t Find(const ZelEntity& aEntity) const {
@@ -158,23 +154,9 @@ private:
         base._components = {};
     }
 
-    template <std::size_t... I>
-    static void WatchLives(Record& aRecord, std::index_sequence<I...>) {
-        auto& base = NodeBase(*aRecord.node);
-        aRecord.lives[0] = aRecord.entity->LifeToken();
-        ((aRecord.lives[I + 1] = std::get<I>(base._components)->LifeToken()), ...);
-    }
-
-    static bool HasDeadObject(const Record& aRecord) {
-        for (const std::weak_ptr<void>& life : aRecord.lives)
-            if (life.expired()) return true;
-        return false;
-    }
-
-    // An object of the node is freed, or a slot component is being destroyed.
+    // A slot component is being destroyed.
     template <std::size_t... I>
     static bool HoldsGoneComponent(const Record& aRecord, std::index_sequence<I...>) {
-        if (HasDeadObject(aRecord)) return true;
         auto& base = NodeBase(*aRecord.node);
         return (std::get<I>(base._components)->IsDestroyRequested() || ...);
     }
