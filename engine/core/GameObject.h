@@ -116,6 +116,7 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
     std::string _tag = "Untagged";
     int _layer = 0;
+    int _destroyPass = 0;  // the world's destroy pass that is freeing this object; 0 when none
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
 };

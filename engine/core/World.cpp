@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <unordered_set>
 
 #include "engine/core/Log.h"
 
@@ -10,6 +9,20 @@ namespace Engine {
 
 namespace {
 World* gCurrent = nullptr;
+
+// Takes kept storage for the length of a pass (empty, its capacity kept) and gives it back.
+template <class T>
+std::vector<T> Borrow(std::vector<T>& aKept) {
+    std::vector<T> storage = std::move(aKept);
+    storage.clear();
+    return storage;
+}
+
+template <class T>
+void GiveBack(std::vector<T>& aKept, std::vector<T>& aStorage) {
+    aStorage.clear();
+    if (aStorage.capacity() > aKept.capacity()) aKept = std::move(aStorage);
+}
 } // namespace
 
 // Execution order first, then creation order.
@@ -249,12 +262,19 @@ void World::RefreshActive(GameObject& aObject, bool aParentActive) {
 }
 
 void World::MergePendingBehaviours() {
+    // Creation sequences are unique, so a plain sort gives the stable order, and each list is
+    // merged in place from its end: no temporary buffers.
     std::erase_if(_pendingBehaviours, [](Behaviour* b) { return b->_removed; });
-    std::stable_sort(_pendingBehaviours.begin(), _pendingBehaviours.end(), RunsBefore);
+    std::sort(_pendingBehaviours.begin(), _pendingBehaviours.end(), RunsBefore);
     auto mergeInto = [this](std::vector<Behaviour*>& aList) {
-        std::size_t middle = aList.size();
-        aList.insert(aList.end(), _pendingBehaviours.begin(), _pendingBehaviours.end());
-        std::inplace_merge(aList.begin(), aList.begin() + static_cast<std::ptrdiff_t>(middle), aList.end(), RunsBefore);
+        std::size_t kept = aList.size();
+        std::size_t pending = _pendingBehaviours.size();
+        aList.resize(kept + pending);
+        for (std::size_t to = kept + pending; pending > 0;) {
+            Behaviour* next = _pendingBehaviours[pending - 1];
+            if (kept > 0 && RunsBefore(next, aList[kept - 1])) aList[--to] = aList[--kept];
+            else aList[--to] = _pendingBehaviours[--pending];
+        }
     };
     mergeInto(_behaviours);
     for (auto& pass : _passes) mergeInto(pass);
@@ -406,18 +426,20 @@ void World::Destroy(Object* aObject, float aDelay) {
 void World::ProcessDestroys() {
     if (!_timedDestroys.empty()) {
         double now = _time.TimeSinceStart();
-        std::vector<Object*> due;
+        std::vector<Object*> due = Borrow(_destroyStorage.due);
         std::erase_if(_timedDestroys, [&](const TimedDestroy& d) {
             if (d.dueTime > now + 1e-9 && d.target) return false;
             if (Object* o = d.target.Get()) due.push_back(o);
             return true;
         });
         for (Object* o : due) Destroy(o);
+        GiveBack(_destroyStorage.due, due);
     }
     while (!_destroyQueue.empty()) {
-        std::vector<ObjectRef<Object>> batch;
+        // The queue takes the batch's old storage for what the hooks destroy next.
+        std::vector<ObjectRef<Object>> batch = Borrow(_destroyStorage.batch);
         batch.swap(_destroyQueue);
-        std::vector<GameObject*> objects;
+        std::vector<GameObject*> objects = Borrow(_destroyStorage.objects);
         for (auto& ref : batch) {
             Object* o = ref.Get();
             if (!o) continue;
@@ -425,13 +447,16 @@ void World::ProcessDestroys() {
             else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(*c);
         }
         DestroyObjects(objects);
+        GiveBack(_destroyStorage.objects, objects);
+        GiveBack(_destroyStorage.batch, batch);
     }
 }
 
 void World::DestroyImmediate(GameObject& aObject) {
-    std::vector<GameObject*> objects;
+    std::vector<GameObject*> objects = Borrow(_destroyStorage.objects);
     CollectForDestroy(aObject, objects);
     DestroyObjects(objects);
+    GiveBack(_destroyStorage.objects, objects);
 }
 
 void World::CollectForDestroy(GameObject& aObject, std::vector<GameObject*>& aOut) {
@@ -464,8 +489,14 @@ void World::DestroyComponentNow(Component& aComponent) {
 
 void World::DestroyObjects(std::vector<GameObject*>& aObjects) {
     if (aObjects.empty()) return;
-    std::unordered_set<const GameObject*> doomedSet;
-    std::erase_if(aObjects, [&](GameObject* o) { return !doomedSet.insert(o).second; });
+    // Each object once, and never one that a pass already under way (whose hooks started this
+    // one) is freeing: that pass still holds it.
+    const int pass = ++_lastDestroyPass;
+    std::erase_if(aObjects, [pass](GameObject* o) {
+        if (o->_destroyPass != 0) return true;
+        o->_destroyPass = pass;
+        return false;
+    });
     for (GameObject* o : aObjects) o->MarkDestroyRequested();
     // Hooks first, while every object of the batch still exists.
     for (GameObject* o : aObjects)
@@ -478,22 +509,22 @@ void World::DestroyObjects(std::vector<GameObject*>& aObjects) {
             if (auto* b = dynamic_cast<Behaviour*>(&c)) ForgetBehaviour(*b);
         }
     // Unlink from the hierarchy and the scenes.
-    auto dying = [&](const GameObject* o) { return doomedSet.count(o) != 0; };
+    auto dying = [pass](const GameObject* o) { return o->_destroyPass == pass; };
     for (GameObject* o : aObjects) {
         Transform& t = o->GetTransform();
         if (t.Parent() && !dying(&t.Parent()->GetGameObject())) t.DetachFromParent();
         if (!t.Parent() && o->_scene) o->_scene->RemoveRoot(*o);
     }
     std::erase_if(_behaviours, [](Behaviour* b) { return b->_removed; });
-    for (auto& pass : _passes) std::erase_if(pass, [](Behaviour* b) { return b->_removed; });
+    for (auto& list : _passes) std::erase_if(list, [](Behaviour* b) { return b->_removed; });
     std::erase_if(_pendingBehaviours, [](Behaviour* b) { return b->_removed; });
-    std::vector<std::unique_ptr<GameObject>> doomed;
+    std::vector<std::unique_ptr<GameObject>> freed = Borrow(_destroyStorage.freed);
     std::erase_if(_objects, [&](std::unique_ptr<GameObject>& o) {
         if (!dying(o.get())) return false;
-        doomed.push_back(std::move(o));
+        freed.push_back(std::move(o));
         return true;
     });
-    doomed.clear();
+    GiveBack(_destroyStorage.freed, freed);
 }
 
 // ---- facades ----

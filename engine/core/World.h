@@ -177,6 +177,16 @@ private:
         double dueTime;
     };
     std::vector<TimedDestroy> _timedDestroys;
+    // Storage the destroy passes borrow and give back, so a pass allocates nothing once it has
+    // grown; a pass started from another's hooks finds it lent out and uses its own.
+    struct DestroyStorage {
+        std::vector<ObjectRef<Object>> batch;
+        std::vector<GameObject*> objects;
+        std::vector<std::unique_ptr<GameObject>> freed;
+        std::vector<Object*> due;
+    };
+    DestroyStorage _destroyStorage;
+    int _lastDestroyPass = 0;
     ConstructionScope* _construction = nullptr;
 
     std::vector<std::unique_ptr<WorldModule>> _modules;

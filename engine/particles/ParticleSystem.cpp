@@ -38,6 +38,11 @@ void ParticleSystem::Fields(FieldList<ParticleSystem>& aFields) {
         .Add("depth", &ParticleSystem::depth);
 }
 
+// The pool is sized as soon as the limit is known, so an effect's first play allocates nothing.
+void ParticleSystem::OnFieldsRead() {
+    if (maxParticles > 0) _particles.reserve(static_cast<std::size_t>(maxParticles));
+}
+
 void ParticleSystem::OnEnable() {
     ParticleRegistry::Of(GetWorld()).Add(*this);
     Play();
@@ -69,7 +74,7 @@ void ParticleSystem::CheckSettings() {
 
 void ParticleSystem::Play() {
     CheckSettings();
-    // The pool is sized once here; emission never grows it.
+    // The pool holds the limit (sized when the fields were read, or here); emission never grows it.
     _particles.clear();
     _particles.reserve(static_cast<std::size_t>(maxParticles));
     // An own stream, seeded from the engine's generator: the effect repeats with the seed and

@@ -83,6 +83,7 @@ public:
     // The 3D renderer: one world-space quad per particle.
     void AppendWorldQuads(std::vector<ParticleQuad>& aOut) const;
 
+    void OnFieldsRead() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;

@@ -159,13 +159,16 @@ void ContactTracker::Dispatch() {
 }
 
 void ContactTracker::Forget(Collider& aCollider) {
-    std::vector<Event> exits;
+    std::vector<Event> exits = std::move(_forgetExits);
+    exits.clear();
     std::erase_if(_pairs, [&](const Pair& p) {
         if (p.low != &aCollider && p.high != &aCollider) return false;
         if (p.trigger) exits.push_back({Kind::TriggerExit, p.key, p.low, p.high, p.lowTold, p.highTold, {}, {}, {}});
         return true;
     });
     for (const Event& e : exits) TellExit(e);
+    exits.clear();
+    if (exits.capacity() > _forgetExits.capacity()) _forgetExits = std::move(exits);
 }
 
 void ContactTracker::TellExit(const Event& aEvent) {

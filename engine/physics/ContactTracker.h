@@ -84,6 +84,8 @@ private:
     std::vector<Pair> _current;  // gathered from this step's manifolds
     std::vector<Pair> _next;
     std::vector<Event> _events;
+    // The exits a Forget tells, kept for its storage; a Forget from an exit's hook makes its own.
+    std::vector<Event> _forgetExits;
     std::vector<std::pair<const std::type_info*, bool>> _behaviourTypes;  // whether each type is one
 };
 

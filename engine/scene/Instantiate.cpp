@@ -55,7 +55,10 @@ GameObject* Instantiate(World& aWorld, const GameObject& aOriginal, Transform* a
             return copy;
         };
         root = &cloneTree(cloneTree, aOriginal, nullptr);
-        for (const auto& r : records) registry.CopyFields(*r.source, *r.copy, remap);
+        for (const auto& r : records) {
+            registry.CopyFields(*r.source, *r.copy, remap);
+            r.copy->OnFieldsRead();
+        }
         root->SetName(aOriginal.Name() + "(Clone)");
         // The copy keeps the original's world pose unless it is asked to sit at the original's
         // local pose under a new parent.

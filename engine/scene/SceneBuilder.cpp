@@ -309,6 +309,7 @@ void SceneBuilder::ReadComponents(const nlohmann::json& j, GameObject& aObject, 
             if (const FieldOps<Component>* field = type->FindField(it.key())) field->read(*target, *it, _reader);
             else _reader.Error("unknown field");
         }
+        target->OnFieldsRead();
         if (fresh) overridden.push_back(aObject.AddComponent(std::move(fresh)));
     }
 }

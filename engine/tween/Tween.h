@@ -10,7 +10,7 @@
 
 namespace Engine::Tween {
 
-using Callback = std::function<void()>;
+using Callback = TweenCallback;
 using FloatGetter = std::function<float()>;
 using FloatSetter = std::function<void(float)>;
 using VectorGetter = std::function<Vector3()>;

@@ -16,7 +16,7 @@ TweenHandle TweenHandle::SetDelay(float aSeconds) const {
     return *this;
 }
 
-TweenHandle TweenHandle::OnComplete(std::function<void()> aCallback) const {
+TweenHandle TweenHandle::OnComplete(TweenCallback aCallback) const {
     if (TweenModule::Slot* slot = TweenModule::Find(*this)) _module->SetOnComplete(*slot, std::move(aCallback));
     return *this;
 }

@@ -5,14 +5,17 @@
 // never reaches the tween that took its place: it reads inactive and every call on it does nothing.
 // A handle is used while its module's world lives (the world outlives every object it owns).
 #include <cstdint>
-#include <functional>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/tween/Ease.h"
 
 namespace Engine {
 
 class Object;
 class TweenModule;
+
+// A tween's completion callback, kept inside the tween's storage (no heap, whatever it captures).
+using TweenCallback = InlineFunction<void()>;
 
 class TweenHandle {
 public:
@@ -23,7 +26,7 @@ public:
     // Seconds of scaled time to wait before running; has no effect once the tween has started.
     TweenHandle SetDelay(float aSeconds) const;
     // Runs once, from the tween update, when the tween completes; never when it is killed.
-    TweenHandle OnComplete(std::function<void()> aCallback) const;
+    TweenHandle OnComplete(TweenCallback aCallback) const;
     // The object the tween animates: once it is destroyed, the tween is killed before it writes
     // again, with a warning naming the object.
     TweenHandle SetTarget(Object& aTarget) const;

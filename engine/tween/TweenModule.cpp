@@ -73,7 +73,8 @@ TweenHandle TweenModule::Store(TGetter&& aGetter, TSetter&& aSetter, Vector3 aGo
     std::uint32_t index;
     if (_freeRecords.empty()) {
         index = static_cast<std::uint32_t>(_records.size());
-        _records.emplace_back();
+        // Room for an ordinary target's text now, so naming a target later allocates nothing.
+        _records.emplace_back().targetText.reserve(kTargetTextRoom);
     } else {
         index = _freeRecords.back();
         _freeRecords.pop_back();
@@ -193,7 +194,7 @@ void TweenModule::Complete(Slot& aSlot) {
     _anyEnded = true;
     // Taken out before it runs, so the tween holds nothing of the caller's afterwards (and the call
     // may start tweens, growing the records).
-    const Tween::Callback callback = std::exchange(_records[aSlot.record].onComplete, nullptr);
+    const Tween::Callback callback = std::exchange(_records[aSlot.record].onComplete, Tween::Callback());
     if (callback) callback();
 }
 

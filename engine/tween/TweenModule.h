@@ -8,8 +8,8 @@
 // contiguous array in start order; the rest (getter, callback, target) sits in a record per handle
 // index. Finished and killed tweens are dropped from the array at the end of the
 // update that saw them end, and their record is reused under the next generation. Once the storage
-// has grown, neither starting nor advancing a tween allocates (captures that do not fit in a
-// std::function's own buffer aside).
+// has grown, neither starting nor advancing a tween allocates (getter and setter captures that do
+// not fit in a std::function's own buffer aside).
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -78,6 +78,8 @@ private:
 
         bool IsActive() const { return state == State::Waiting || state == State::Running; }
     };
+
+    static constexpr std::size_t kTargetTextRoom = 64;
 
     // What a handle finds its tween by, and what a step seldom reads.
     struct Record {

@@ -1,10 +1,12 @@
 #pragma once
 // A callback run once, after a delay in scaled game time, by the delayed-call scenario.
 // DelayedCall<> takes no arguments; DelayedCall<T1, ...> stores its arguments with the callback.
-#include <functional>
+// The callback is kept inside the call (never on the heap).
 #include <memory>
 #include <tuple>
 #include <utility>
+
+#include "engine/core/InlineFunction.h"
 
 namespace Zelkit::Core {
 
@@ -14,7 +16,7 @@ class DelayedCall;
 template <>
 class DelayedCall<> : public std::enable_shared_from_this<DelayedCall<>> {
 public:
-    using Process = std::function<void()>;
+    using Process = Engine::InlineFunction<void()>;
 
     DelayedCall() = default;
     DelayedCall(const DelayedCall&) = delete;
@@ -56,7 +58,7 @@ private:
 template <class... TArgs>
 class DelayedCall : public DelayedCall<> {
 public:
-    using Process = std::function<void(TArgs...)>;
+    using Process = Engine::InlineFunction<void(TArgs...)>;
 
     DelayedCall& SetProcess(Process aProcess) {
         _process = std::move(aProcess);

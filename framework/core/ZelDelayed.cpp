@@ -13,8 +13,14 @@ const std::shared_ptr<ZelDelayedCallScenario>& ZelDelayed::Scenario() {
     return _scenario;
 }
 
-std::shared_ptr<DelayedCall<>> ZelDelayed::Call(float aDelay, std::function<void()> aFunc) {
-    auto call = std::make_shared<DelayedCall<>>();
+std::shared_ptr<DelayedCall<>> ZelDelayed::Call(float aDelay, DelayedCall<>::Process aFunc) {
+    std::shared_ptr<DelayedCall<>> call;
+    for (const std::shared_ptr<DelayedCall<>>& kept : _calls)
+        if (kept.use_count() == 1) {
+            call = kept;
+            break;
+        }
+    if (!call) call = _calls.emplace_back(std::make_shared<DelayedCall<>>());
     call->SetProcess(std::move(aFunc));
     call->delay = aDelay;
     return Schedule(call) ? call : nullptr;

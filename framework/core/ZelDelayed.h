@@ -3,9 +3,9 @@
 // seconds of scaled game time (a delay of 0 or less fires in the next engine frame). The calls are
 // held by the "Delayed Call Scenario", which joins ZelEngine's root at priority -1 on first use.
 #include <concepts>
-#include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "framework/core/DelayedCall.h"
 #include "framework/core/ZelDelayedCallScenario.h"
@@ -20,7 +20,7 @@ public:
 
     // The scheduled call, kept by the caller only to Kill it; null (with an assertion) when the
     // callback is missing.
-    static std::shared_ptr<DelayedCall<>> Call(float aDelay, std::function<void()> aFunc);
+    static std::shared_ptr<DelayedCall<>> Call(float aDelay, DelayedCall<>::Process aFunc);
 
     // The same with one to four arguments, stored now and passed to the callback when it fires.
     template <class TFunc, class... TArgs>
@@ -37,6 +37,9 @@ private:
 
     static inline bool _isInitialized = false;
     static inline std::shared_ptr<ZelDelayedCallScenario> _scenario;
+    // Calls made so far, reused once nobody else holds them (they fired or were removed, and their
+    // caller let go), so that a call allocates nothing once as many have been alive at once as ever.
+    static inline std::vector<std::shared_ptr<DelayedCall<>>> _calls;
 };
 
 } // namespace Zelkit::Core

@@ -25,7 +25,11 @@ class ZelFamily final : public IFamily {
                   "ZelEntity and T1..Tn, are distinct");
 
 public:
-    ZelFamily() : _nodes(std::make_shared<ZelNodeList<TNode>>()) {}
+    // With room for a pool block's worth of entities, so the first ones registered in play allocate nothing.
+    ZelFamily() : _nodes(std::make_shared<ZelNodeList<TNode>>()) {
+        _entities.reserve(ZelNodePool<TNode>::kBlockSize);
+        _nodes->Reserve(ZelNodePool<TNode>::kBlockSize);
+    }
 
     const std::shared_ptr<ZelNodeList<TNode>>& Nodes() const { return _nodes; }
 

@@ -27,6 +27,9 @@ public:
     ZelNodeList(const ZelNodeList&) = delete;
     ZelNodeList& operator=(const ZelNodeList&) = delete;
 
+    // Room for that many nodes, so that adding them allocates nothing.
+    void Reserve(std::size_t aCount) { _nodes.reserve(aCount); }
+
     // The node at that position; null, with an assertion, outside the list.
     const std::shared_ptr<T>& Item(int aIndex) const {
         if (aIndex < 0 || aIndex >= Count()) {

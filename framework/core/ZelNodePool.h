@@ -13,6 +13,11 @@ namespace Zelkit::Core {
 template <class T>
 class ZelNodePool {
 public:
+    static constexpr std::size_t kBlockSize = 64;
+
+    // The first block is made with the pool, so the first nodes handed out in play allocate nothing.
+    ZelNodePool() { AddBlock(); }
+
     // The most recently returned free node, or the next node of a new block when there is none.
     std::shared_ptr<T> Get() {
         if (_availList.empty()) AddBlock();
@@ -23,9 +28,8 @@ public:
     void Add(std::shared_ptr<T> aNode) { _availList.push_back(std::move(aNode)); }
 
 private:
-    static constexpr std::size_t kBlockSize = 64;
-
     void AddBlock() {
+        _availList.reserve(_availList.size() + kBlockSize);
         std::shared_ptr<T[]> block = std::make_shared<T[]>(kBlockSize);
         for (std::size_t i = kBlockSize; i-- > 0;) _availList.push_back(std::shared_ptr<T>(block, &block[i]));
     }

@@ -283,6 +283,76 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringUpdateStartNextFrame) {
     EXPECT_EQ(calls, std::vector<std::string>({"s:Start", "s:Update", "s:Late"}));
 }
 
+TEST_F(LifecycleTest, BehavioursCreatedLaterJoinEachPassInExecutionOrder) {
+    struct Case {
+        std::vector<std::pair<std::string, int>> first;
+        std::vector<std::pair<std::string, int>> later;
+        std::vector<std::string> updates;
+    };
+    const Case cases[] = {
+        {{{"a", 0}, {"late", 10}}, {{"boot", -100}, {"mid", 5}}, {"boot:Update", "a:Update", "mid:Update", "late:Update"}},
+        {{{"a", 0}}, {{"b", 0}, {"c", 0}}, {"a:Update", "b:Update", "c:Update"}},
+        {{}, {{"y", 1}, {"x", 0}}, {"x:Update", "y:Update"}},
+        {{{"a", -5}, {"b", 5}}, {{"last", 50}}, {"a:Update", "b:Update", "last:Update"}},
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.MakeCurrent();
+        for (const auto* group : {&c.first, &c.later}) {
+            for (const auto& [label, order] : *group) {
+                GameObject& object = w.CreateGameObject(label);
+                object.SetActive(false);
+                Add(object, label, order);
+                object.SetActive(true);
+            }
+            calls.clear();
+            w.Frame(0.0);
+        }
+        calls.clear();
+        w.Frame(0.0);
+        std::vector<std::string> updates;
+        for (const auto& call : calls)
+            if (call.ends_with(":Update")) updates.push_back(call);
+        EXPECT_EQ(updates, c.updates);
+    }
+    world.MakeCurrent();
+}
+
+// A destroy hook that destroys other objects at once: one its own pass is already freeing (a child
+// going with its parent) is left to that pass, one outside it goes in a pass of its own; each is
+// torn down once.
+TEST_F(LifecycleTest, ImmediateDestroysFromADestroyHookFreeEachObjectOnce) {
+    class DestroysOthers : public Behaviour {
+    public:
+        void OnDestroy() override {
+            for (const ObjectRef<GameObject>& target : targets)
+                if (GameObject* object = target.Get()) GetWorld().DestroyImmediate(*object);
+        }
+        std::vector<ObjectRef<GameObject>> targets;
+    };
+    GameObject& parent = world.CreateGameObject("Parent");
+    GameObject& child = world.CreateGameObject("Child", &parent.GetTransform());
+    GameObject& other = world.CreateGameObject("Other");
+    GameObject& bystander = world.CreateGameObject("Bystander");
+    Add(child, "child");
+    Add(other, "other");
+    Add(bystander, "bystander");
+    parent.AddComponent<DestroysOthers>()->targets = {&child, &other};
+    ObjectRef<GameObject> childRef(&child);
+    ObjectRef<GameObject> otherRef(&other);
+    world.Frame(0.0);
+    calls.clear();
+
+    world.Destroy(&parent);
+    world.Frame(0.0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "child:Destroy"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "other:Destroy"), 1);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(otherRef);
+    EXPECT_EQ(world.Find("Parent"), nullptr);
+    EXPECT_NE(world.Find("Bystander"), nullptr);
+}
+
 TEST_F(LifecycleTest, ApplicationPauseReachesActiveBehaviours) {
     GameObject& object = world.CreateGameObject("A");
     Add(object, "a");

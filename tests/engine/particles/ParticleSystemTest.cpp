@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/UIRoot.h"
 #include "tests/engine/render/LogCapture.h"
@@ -289,6 +290,31 @@ TEST(ParticleSystemSceneTest, FieldsLoadFromASceneFile) {
     EXPECT_FALSE(effect->looping);
     EXPECT_EQ(effect->startColor, (Color{1.0f, 0.5f, 0.0f, 1.0f}));
     EXPECT_EQ(effect->Particles().size(), 3u) << "a scene's active effect plays when the scene activates";
+}
+
+// An effect whose object starts inactive gets its pool when its fields are read (from the scene
+// file, or copied by Instantiate), so its first play during a game allocates nothing.
+TEST(ParticleSystemSceneTest, AnInactiveEffectsPoolIsSizedWhenItsFieldsAreRead) {
+    RegisterEngineComponents();
+    World world;
+    world.MakeCurrent();
+    const nlohmann::json document = nlohmann::json::parse(R"({"objects": [
+        {"name": "Trail", "active": false, "components": [{"type": "ParticleSystem", "burstCount": 5, "maxParticles": 40}]}]})");
+    Scene& scene = world.CreateScene("Test", false);
+    std::vector<std::string> errors = SceneFile::Build(world, scene, document, "test.json");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    world.ActivateScene(scene);
+    ASSERT_EQ(scene.RootObjects().size(), 1u);
+    GameObject& trail = *scene.RootObjects().front();
+    GameObject& copy = *Instantiate(trail);
+    for (GameObject* object : {&trail, &copy}) {
+        auto& effect = *object->GetComponent<ParticleSystem>();
+        EXPECT_GE(effect.Particles().capacity(), 40u) << object->Name();
+        const Particle* storage = effect.Particles().data();
+        object->SetActive(true);
+        EXPECT_EQ(effect.Particles().size(), 5u) << object->Name();
+        EXPECT_EQ(effect.Particles().data(), storage) << object->Name() << ": the first play kept the pool";
+    }
 }
 
 } // namespace

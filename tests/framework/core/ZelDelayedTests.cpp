@@ -106,6 +106,18 @@ TEST_F(ZelDelayedTest, KilledCallsDoNotFireUnlessAlreadyDueInThatPass) {
     EXPECT_EQ(ZelDelayed::Scenario()->CallCount(), 0);
 }
 
+// Calls are reused once nobody holds them; a handle kept past its call's firing still names that
+// call, so killing it cannot cancel the later call.
+TEST_F(ZelDelayedTest, AKeptHandleOfAFiredCallNeverReachesALaterCall) {
+    std::shared_ptr<DelayedCall<>> kept = ZelDelayed::Call(0.0f, Note("first"));
+    RunFrames(1);
+    std::shared_ptr<DelayedCall<>> later = ZelDelayed::Call(0.2f, Note("later"));
+    EXPECT_NE(later, kept);
+    kept->Kill();
+    RunFrames(3);
+    EXPECT_EQ(fired, (std::vector<std::string>{"first@1", "later@3"}));
+}
+
 TEST_F(ZelDelayedTest, ArgumentsAreStoredAndPassed) {
     std::vector<std::string> seen;
     ZelDelayed::Call(0.0f, [&](int a) { seen.push_back(std::to_string(a)); }, 1);
