@@ -1,7 +1,8 @@
 // A whole headless race: the main scene with a level, every rider and track object, the screens,
 // and the autoplay bot riding through the real input path. It reports game seconds simulated per
-// wall second and heap allocations per frame after warm-up, beside the sandbox scene's frame
-// (physics, a ragdoll and a trigger gate) run the same way as its baseline.
+// wall second and heap allocations per race frame once the first race (the warm-up of every pool)
+// is over, beside the sandbox scene's frame (physics, a ragdoll and a trigger gate) run the same way
+// as its baseline.
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr long long kFrames = 2400;  // 40 s of game time
+constexpr long long kFrames = 4800;  // 80 s of game time: the first race and most of the next two
 constexpr long long kWarmUp = 300;   // the level loaded and the race under way
 
 struct Measure {
@@ -32,6 +33,10 @@ struct Measure {
     long long raceFrames = 0;               // measured frames spent in the race (state Run)
     long long framesAllocating = 0;         // measured frames with at least one allocation
     std::size_t mostInAFrame = 0;
+    // The first race is the warm-up of the allocation count: every pool, list and queue meets its
+    // first use there. Its race frames after kWarmUp are counted apart.
+    long long firstRaceFrames = 0;
+    std::size_t firstRaceAllocations = 0;
 };
 
 Measure RunScene(const std::string& aScene, bool aRace) {
@@ -63,23 +68,34 @@ Measure RunScene(const std::string& aScene, bool aRace) {
     std::chrono::steady_clock::time_point frameStart;
     std::size_t frameAllocations = 0;
     bool measuring = false;
+    bool firstRace = aRace;  // until the race first leaves state Run
+    bool wasRunning = false;
     double measuredSeconds = 0.0;
-    std::size_t measuredAllocations = 0;
     long long measuredFrames = 0;
+    std::size_t countedAllocations = 0;
+    long long countedFrames = 0;
     Measure measure;
     auto close = [&] {
         if (!measuring) return;
         measuredSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+        ++measuredFrames;
         const std::size_t inFrame = gAllocations.load() - frameAllocations;
-        measuredAllocations += inFrame;
+        if (firstRace) {
+            ++measure.firstRaceFrames;
+            measure.firstRaceAllocations += inFrame;
+            return;
+        }
+        countedAllocations += inFrame;
         if (inFrame > 0) ++measure.framesAllocating;
         measure.mostInAFrame = std::max(measure.mostInAFrame, inFrame);
-        ++measuredFrames;
+        ++countedFrames;
     };
     app.SetBeforeFrame([&](Engine::World& aWorld) {
         if (frame == kWarmUp) started = std::chrono::steady_clock::now();
         StateManager* states = StateManager::Instance();
         bool running = states && states->GameState() == StateManager::GameStates::Run;
+        if (wasRunning && !running) firstRace = false;
+        wasRunning = running;
         measuring = frame >= kWarmUp && (!aRace || running);
         if (bot) bot->BeforeFrame(aWorld);
         frameAllocations = gAllocations.load();
@@ -94,11 +110,9 @@ Measure RunScene(const std::string& aScene, bool aRace) {
     app.Run();
     double wall = std::chrono::duration<double>(ended - started).count();
     measure.gameSecondsPerWallSecond = static_cast<double>(kFrames - kWarmUp) / 60.0 / wall;
-    measure.raceFrames = aRace ? measuredFrames : 0;
-    if (measuredFrames > 0) {
-        measure.microsecondsPerFrame = measuredSeconds * 1e6 / static_cast<double>(measuredFrames);
-        measure.allocationsPerFrame = static_cast<double>(measuredAllocations) / static_cast<double>(measuredFrames);
-    }
+    measure.raceFrames = aRace ? countedFrames : 0;
+    if (measuredFrames > 0) measure.microsecondsPerFrame = measuredSeconds * 1e6 / static_cast<double>(measuredFrames);
+    if (countedFrames > 0) measure.allocationsPerFrame = static_cast<double>(countedAllocations) / static_cast<double>(countedFrames);
     std::error_code ignored;
     std::filesystem::remove_all(data, ignored);
     return measure;
@@ -117,15 +131,17 @@ int main() {
     std::printf("%-28s %12.1f %14.1f %14.2f\n", "BM_RaceFrame", race.gameSecondsPerWallSecond, race.microsecondsPerFrame,
                 race.allocationsPerFrame);
     std::printf("BM_RaceFrame / BM_SandboxFrame: %.2fx frame time\n", race.microsecondsPerFrame / sandbox.microsecondsPerFrame);
-    std::printf("race frames measured (state Run): %lld of %lld after warm-up\n", race.raceFrames, kFrames - kWarmUp);
-    if (race.raceFrames == 0) std::printf("GOAL MISSED: the bot never reached a running race, the race figure is not a race\n");
+    std::printf("first race (the allocations' warm-up): %zu allocations in %lld race frames after frame %lld\n",
+                race.firstRaceAllocations, race.firstRaceFrames, kWarmUp);
+    std::printf("race frames counted after the first race (state Run): %lld\n", race.raceFrames);
+    if (race.raceFrames == 0) std::printf("GOAL MISSED: the bot never reached a second race, the race figure is not a race\n");
     if (race.microsecondsPerFrame > 1e6 / 60.0) std::printf("GOAL MISSED: a race frame takes longer than real time\n");
     std::printf("race frames allocating: %lld of %lld, most in one frame: %zu\n", race.framesAllocating, race.raceFrames,
                 race.mostInAFrame);
     if (race.framesAllocating > 0)
-        std::printf("GOAL MISSED: %.2f heap allocations per race frame after warm-up (goal: no race frame allocates)\n",
+        std::printf("GOAL MISSED: %.2f heap allocations per race frame after the first race (goal: no race frame allocates)\n",
                     race.allocationsPerFrame);
-    else
-        std::printf("goal met: no race frame allocated after warm-up\n");
+    else if (race.raceFrames > 0)
+        std::printf("goal met: no race frame allocated after the first race\n");
     return 0;
 }

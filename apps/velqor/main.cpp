@@ -196,10 +196,15 @@ int main(int argc, char** argv) {
             auto& input = aWorld.GetModule<Engine::InputModule>()->SetSource(std::make_unique<Engine::ScriptedInputSource>());
             bot = std::make_unique<RaceBot>(input, std::vector<RaceBot::Plan>{RaceBot::Plan::Finish});
         });
+        // The run's own bookkeeping and the bot are no part of the game: their allocations are left out.
+        std::size_t harnessAllocations = 0;
+        auto gameAllocations = [&] { return gAllocations.load() - harnessAllocations; };
         app.SetBeforeFrame([&](Engine::World& aWorld) {
-            if (benchmark) report.Boundary(WallSeconds(), gAllocations.load(), aWorld.GetTime().RealtimeSinceStart(), BenchmarkState(aWorld));
+            if (benchmark) report.Boundary(WallSeconds(), gameAllocations(), aWorld.GetTime().RealtimeSinceStart(), BenchmarkState(aWorld));
+            const std::size_t harnessStart = gAllocations.load();
             summary.BeforeFrame(aWorld);
             if (bot) bot->BeforeFrame(aWorld);
+            harnessAllocations += gAllocations.load() - harnessStart;
             // Done once the last finished level has been claimed and the next one is at its start line.
             if (levels > 0 && summary.RacesFinished() >= levels &&
                 summary.LevelsPlayed() > summary.RacesFinished() + summary.RacesCrashed())
@@ -216,7 +221,7 @@ int main(int argc, char** argv) {
         std::optional<FrameEnd> lastFrameEnd;
         if (benchmark)
             app.SetAfterFrame([&](Engine::World& aWorld) {
-                lastFrameEnd = FrameEnd{WallSeconds(), gAllocations.load(), aWorld.GetTime().RealtimeSinceStart(), BenchmarkState(aWorld)};
+                lastFrameEnd = FrameEnd{WallSeconds(), gameAllocations(), aWorld.GetTime().RealtimeSinceStart(), BenchmarkState(aWorld)};
             });
         status = app.Run();
         if (lastFrameEnd)

@@ -6,13 +6,12 @@
 #include <cstdio>
 #include <numeric>
 
-namespace {
-
-BenchmarkReport::Allocations Group(const std::vector<std::size_t>& aAllocations, const std::vector<bool>& aRace, bool aWantRace) {
-    BenchmarkReport::Allocations group;
+BenchmarkReport::Allocations BenchmarkReport::Group(const std::vector<std::size_t>& aAllocations,
+                                                   const std::vector<FrameKind>& aKinds, FrameKind aWanted) {
+    Allocations group;
     std::size_t total = 0;
     for (std::size_t i = 0; i < aAllocations.size(); ++i) {
-        if (aRace[i] != aWantRace) continue;
+        if (aKinds[i] != aWanted) continue;
         ++group.frames;
         total += aAllocations[i];
         group.mostInAFrame = std::max(group.mostInAFrame, aAllocations[i]);
@@ -21,8 +20,6 @@ BenchmarkReport::Allocations Group(const std::vector<std::size_t>& aAllocations,
     if (group.frames > 0) group.perFrame = static_cast<double>(total) / static_cast<double>(group.frames);
     return group;
 }
-
-} // namespace
 
 void BenchmarkReport::Boundary(double aWallSeconds, std::size_t aAllocations, double aGameSeconds, GameState aState) {
     ++_boundaries;
@@ -33,12 +30,16 @@ void BenchmarkReport::Boundary(double aWallSeconds, std::size_t aAllocations, do
     } else if (_boundaries > _warmUpFrames + 1) {
         _frameMs.push_back((aWallSeconds - _lastWall) * 1000.0);
         _frameAllocations.push_back(aAllocations - _lastAllocations);
-        _raceFrame.push_back(_frameBeganInRace && !aState.sceneWork);
+        const bool race = _frameBeganInRace && !aState.sceneWork;
+        _frameKind.push_back(!race ? FrameKind::Other : _frameInFirstRace ? FrameKind::FirstRace : FrameKind::Race);
     }
     _lastWall = aWallSeconds;
     _lastAllocations = aAllocations;
     _lastGame = aGameSeconds;
+    if (aState.raceRunning) _raceSeen = true;
+    else if (_raceSeen) _firstRaceOver = true;
     _frameBeganInRace = aState.raceRunning && !aState.sceneWork;
+    _frameInFirstRace = !_firstRaceOver;
 }
 
 BenchmarkReport::Figures BenchmarkReport::Compute() const {
@@ -64,8 +65,9 @@ BenchmarkReport::Figures BenchmarkReport::Compute() const {
     std::size_t allocations = std::accumulate(_frameAllocations.begin(), _frameAllocations.end(), std::size_t{0});
     figures.allocationsPerFrame = static_cast<double>(allocations) / static_cast<double>(_frameAllocations.size());
     figures.mostAllocationsInAFrame = *std::max_element(_frameAllocations.begin(), _frameAllocations.end());
-    figures.raceFrames = Group(_frameAllocations, _raceFrame, true);
-    figures.otherFrames = Group(_frameAllocations, _raceFrame, false);
+    figures.raceFrames = Group(_frameAllocations, _frameKind, FrameKind::Race);
+    figures.firstRaceFrames = Group(_frameAllocations, _frameKind, FrameKind::FirstRace);
+    figures.otherFrames = Group(_frameAllocations, _frameKind, FrameKind::Other);
     return figures;
 }
 
@@ -85,25 +87,29 @@ nlohmann::json SecondsOrNull(const std::optional<double>& aSeconds) {
 } // namespace
 
 std::string BenchmarkReport::Table(const Figures& aFigures, int aLevels) {
-    char text[1024];
-    std::snprintf(text, sizeof text,
+    auto group = [](const char* aName, const Allocations& aGroup) {
+        char line[160];
+        std::snprintf(line, sizeof line, "    %-24s%10.2f (%lld frames, %lld allocating, most in one: %zu)\n", aName,
+                      aGroup.perFrame, static_cast<long long>(aGroup.frames), static_cast<long long>(aGroup.framesAllocating),
+                      aGroup.mostInAFrame);
+        return std::string(line);
+    };
+    char head[640];
+    std::snprintf(head, sizeof head,
                   "benchmark: %d levels, %lld frames measured after warm-up\n"
                   "  frame time median         %10.3f ms\n"
                   "  frame time p99            %10.3f ms\n"
                   "  1 %% low                   %10.3f ms (%.1f fps)\n"
                   "  game s per wall s         %10.2f\n"
-                  "  allocations per frame     %10.2f (most in one frame: %zu)\n"
-                  "    race frames             %10.2f (%lld frames, %lld allocating, most in one: %zu)\n"
-                  "    load and other frames   %10.2f (%lld frames, %lld allocating, most in one: %zu)\n"
-                  "  peak memory               %10.1f MiB\n",
+                  "  allocations per frame     %10.2f (most in one frame: %zu)\n",
                   aLevels, static_cast<long long>(aFigures.frames), aFigures.medianMs, aFigures.p99Ms, aFigures.onePercentLowMs,
                   aFigures.onePercentLowFps, aFigures.gameSecondsPerWallSecond, aFigures.allocationsPerFrame,
-                  aFigures.mostAllocationsInAFrame, aFigures.raceFrames.perFrame, static_cast<long long>(aFigures.raceFrames.frames),
-                  static_cast<long long>(aFigures.raceFrames.framesAllocating), aFigures.raceFrames.mostInAFrame,
-                  aFigures.otherFrames.perFrame, static_cast<long long>(aFigures.otherFrames.frames),
-                  static_cast<long long>(aFigures.otherFrames.framesAllocating), aFigures.otherFrames.mostInAFrame,
-                  static_cast<double>(aFigures.peakMemoryKiB) / 1024.0);
-    return text + StartLine("headless", aFigures.headlessStartSeconds) + StartLine("windowed", aFigures.windowedStartSeconds);
+                  aFigures.mostAllocationsInAFrame);
+    char memory[80];
+    std::snprintf(memory, sizeof memory, "  peak memory               %10.1f MiB\n", static_cast<double>(aFigures.peakMemoryKiB) / 1024.0);
+    return head + group("race frames", aFigures.raceFrames) + group("first race's frames", aFigures.firstRaceFrames) +
+           group("load and other frames", aFigures.otherFrames) + memory + StartLine("headless", aFigures.headlessStartSeconds) +
+           StartLine("windowed", aFigures.windowedStartSeconds);
 }
 
 nlohmann::json BenchmarkReport::Json(const Figures& aFigures, int aLevels) {
@@ -123,6 +129,7 @@ nlohmann::json BenchmarkReport::Json(const Figures& aFigures, int aLevels) {
             {"allocationsPerFrame", aFigures.allocationsPerFrame},
             {"mostAllocationsInAFrame", aFigures.mostAllocationsInAFrame},
             {"raceFrames", group(aFigures.raceFrames)},
+            {"firstRaceFrames", group(aFigures.firstRaceFrames)},
             {"loadAndOtherFrames", group(aFigures.otherFrames)},
             {"peakMemoryKiB", aFigures.peakMemoryKiB},
             {"startHeadlessSeconds", SecondsOrNull(aFigures.headlessStartSeconds)},

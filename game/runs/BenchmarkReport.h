@@ -5,7 +5,8 @@
 // start-up and the first level load do not weigh on a race's figures. Allocations are also told
 // apart for race frames (the race running, no scene loading or unloading) and the others (level
 // loads and switches, the screens between races), so the figure says whether a race frame
-// allocates. Start-up has figures of its own, from runs of one frame that the caller times.
+// allocates; the first race's frames are the warm-up of that figure (every pool, list and queue
+// meets its first use there) and have a group of their own. Start-up has figures of its own, from runs of one frame that the caller times.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -46,7 +47,8 @@ public:
         double gameSecondsPerWallSecond = 0.0;
         double allocationsPerFrame = 0.0;  // over every measured frame
         std::size_t mostAllocationsInAFrame = 0;
-        Allocations raceFrames;            // the race running, no scene work
+        Allocations raceFrames;            // the race running, no scene work, after the first race
+        Allocations firstRaceFrames;       // the same in the first race
         Allocations otherFrames;           // level loads and switches, screens between races
         long peakMemoryKiB = 0;           // the process's peak resident set
         // Seconds from the start of a run to the end of its first frame (drawn when windowed), set
@@ -61,6 +63,10 @@ public:
     static nlohmann::json Json(const Figures& aFigures, int aLevels);
 
 private:
+    enum class FrameKind : unsigned char { FirstRace, Race, Other };
+    static Allocations Group(const std::vector<std::size_t>& aAllocations, const std::vector<FrameKind>& aKinds,
+                             FrameKind aWanted);
+
     std::int64_t _warmUpFrames;
     std::int64_t _boundaries = 0;
     double _lastWall = 0.0;
@@ -68,7 +74,10 @@ private:
     double _firstWall = 0.0, _firstGame = 0.0;  // at the end of warm-up
     double _lastGame = 0.0;
     bool _frameBeganInRace = false;  // the frame under way began with the race running and no scene work
+    bool _frameInFirstRace = true;   // ... and the first race was not over yet
+    bool _raceSeen = false;
+    bool _firstRaceOver = false;     // a race ran, then the game left it
     std::vector<double> _frameMs;
     std::vector<std::size_t> _frameAllocations;
-    std::vector<bool> _raceFrame;  // per measured frame
+    std::vector<FrameKind> _frameKind;  // per measured frame
 };

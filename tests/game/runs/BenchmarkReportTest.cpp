@@ -41,7 +41,7 @@ TEST(BenchmarkReportTest, FrameTimesAllocationsAndGameSpeedLeaveTheWarmUpOut) {
     EXPECT_GT(figures.peakMemoryKiB, 0);
 }
 
-TEST(BenchmarkReportTest, RaceFramesBeginInARunningRaceAndSeeNoSceneWork) {
+TEST(BenchmarkReportTest, RaceFramesBeginInARunningRaceAndSeeNoSceneWorkAndTheFirstRaceIsApart) {
     using State = BenchmarkReport::GameState;
     const State race{true, false}, raceLoading{true, true}, screen{false, false}, loading{false, true};
     // The state at each boundary, and the allocations of the frame that begins there (all
@@ -51,14 +51,15 @@ TEST(BenchmarkReportTest, RaceFramesBeginInARunningRaceAndSeeNoSceneWork) {
         std::size_t allocations;
     };
     const std::vector<Step> steps = {
-        {race, 0},          // race frame
-        {race, 3},          // race frame: the race ends in it, still one of its frames
-        {screen, 20},       // other: the race starts in it
-        {race, 50},         // other: a load is asked for during it
+        {race, 0},           // first race's frame
+        {race, 3},           // first race's frame: the race ends in it, still one of its frames
+        {screen, 20},        // other: the race starts in it
+        {race, 50},          // other: a load is asked for during it
         {raceLoading, 700},  // other
-        {loading, 9000},    // other
-        {race, 1},          // race frame
-        {race, 0},          // (the last boundary)
+        {loading, 9000},     // other
+        {race, 1},           // race frame
+        {race, 4},           // race frame
+        {race, 0},           // (the last boundary)
     };
     BenchmarkReport report(0);
     double wall = 0.0;
@@ -69,24 +70,42 @@ TEST(BenchmarkReportTest, RaceFramesBeginInARunningRaceAndSeeNoSceneWork) {
         allocations += step.allocations;
     }
     BenchmarkReport::Figures figures = report.Compute();
-    EXPECT_EQ(figures.frames, 7);
-    EXPECT_EQ(figures.raceFrames.frames, 3);
-    EXPECT_NEAR(figures.raceFrames.perFrame, 4.0 / 3.0, 1e-9);
-    EXPECT_EQ(figures.raceFrames.mostInAFrame, 3u);
+    EXPECT_EQ(figures.frames, 8);
+    EXPECT_EQ(figures.firstRaceFrames.frames, 2);
+    EXPECT_NEAR(figures.firstRaceFrames.perFrame, 3.0 / 2.0, 1e-9);
+    EXPECT_EQ(figures.firstRaceFrames.framesAllocating, 1);
+    EXPECT_EQ(figures.raceFrames.frames, 2);
+    EXPECT_NEAR(figures.raceFrames.perFrame, 5.0 / 2.0, 1e-9);
+    EXPECT_EQ(figures.raceFrames.mostInAFrame, 4u);
     EXPECT_EQ(figures.raceFrames.framesAllocating, 2);
     EXPECT_EQ(figures.otherFrames.frames, 4);
     EXPECT_NEAR(figures.otherFrames.perFrame, 9770.0 / 4.0, 1e-9);
     EXPECT_EQ(figures.otherFrames.mostInAFrame, 9000u);
     EXPECT_EQ(figures.otherFrames.framesAllocating, 4);
-    EXPECT_NEAR(figures.allocationsPerFrame, 9774.0 / 7.0, 1e-9) << "the overall figure keeps every frame";
+    EXPECT_NEAR(figures.allocationsPerFrame, 9778.0 / 8.0, 1e-9) << "the overall figure keeps every frame";
     EXPECT_EQ(figures.mostAllocationsInAFrame, 9000u);
 
     const nlohmann::json json = BenchmarkReport::Json(figures, 1);
-    EXPECT_EQ(json["raceFrames"]["frames"], 3);
-    EXPECT_EQ(json["raceFrames"]["mostAllocationsInAFrame"], 3);
+    EXPECT_EQ(json["raceFrames"]["frames"], 2);
+    EXPECT_EQ(json["raceFrames"]["mostAllocationsInAFrame"], 4);
+    EXPECT_EQ(json["firstRaceFrames"]["framesAllocating"], 1);
     EXPECT_EQ(json["loadAndOtherFrames"]["framesAllocating"], 4);
     const std::string table = BenchmarkReport::Table(figures, 1);
-    EXPECT_NE(table.find("race frames                   1.33 (3 frames, 2 allocating, most in one: 3)"), std::string::npos) << table;
+    EXPECT_NE(table.find("race frames                   2.50 (2 frames, 2 allocating, most in one: 4)"), std::string::npos) << table;
+    EXPECT_NE(table.find("first race's frames           1.50 (2 frames, 1 allocating, most in one: 3)"), std::string::npos) << table;
+}
+
+// The first race ends once a race has run and the game has left it, even when that happens
+// during the warm-up: later races are measured as races.
+TEST(BenchmarkReportTest, AFirstRaceThatEndsInTheWarmUpLeavesEveryMeasuredRaceFrameARaceFrame) {
+    BenchmarkReport report(3);
+    const BenchmarkReport::GameState race{true, false}, screen{false, false};
+    const BenchmarkReport::GameState states[] = {race, screen, race, race, race, race};
+    std::size_t allocations = 0;
+    for (const auto& state : states) report.Boundary(0.0, allocations += 2, 0.0, state);
+    BenchmarkReport::Figures figures = report.Compute();
+    EXPECT_EQ(figures.firstRaceFrames.frames, 0);
+    EXPECT_EQ(figures.raceFrames.frames, 2);
 }
 
 TEST(BenchmarkReportTest, ARunShorterThanItsWarmUpReportsNoFrames) {
