@@ -1,14 +1,12 @@
 #include "engine/services/ServiceClock.h"
 
-#include <array>
 #include <chrono>
 #include <random>
-
-#include <fmt/format.h>
+#include <string_view>
 
 namespace Engine {
 
-std::string RandomUuid() {
+Uuid DrawRandomUuid() {
     std::random_device entropy;
     std::array<std::uint8_t, 16> bytes{};
     for (std::size_t i = 0; i < bytes.size(); i += 4) {
@@ -17,13 +15,19 @@ std::string RandomUuid() {
     }
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // variant 1
-    std::string text;
-    text.reserve(36);
+    constexpr std::string_view kHex = "0123456789abcdef";
+    Uuid id;
+    std::size_t at = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-        text += fmt::format("{:02x}", bytes[i]);
+        if (i == 4 || i == 6 || i == 8 || i == 10) id.text[at++] = '-';
+        id.text[at++] = kHex[bytes[i] >> 4];
+        id.text[at++] = kHex[bytes[i] & 0x0F];
     }
-    return text;
+    return id;
+}
+
+std::string RandomUuid() {
+    return std::string(DrawRandomUuid().View());
 }
 
 ServiceClock ServiceClock::System() {
@@ -36,7 +40,7 @@ ServiceClock ServiceClock::System() {
         using namespace std::chrono;
         return duration<double>(steady_clock::now().time_since_epoch()).count();
     };
-    clock.newUuid = &RandomUuid;
+    clock.newUuid = &DrawRandomUuid;
     return clock;
 }
 

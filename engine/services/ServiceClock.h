@@ -2,21 +2,32 @@
 // The clocks and the id source of the service clients, passed in so that tests can fix them and
 // assert exact queue lines. System() reads the real clocks and draws v4 UUIDs from entropy
 // (identities must differ between installs, whatever seed a run is given).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace Engine {
+
+// A UUID in its 36-character text form, held by value (no heap string per id drawn).
+struct Uuid {
+    std::array<char, 36> text{};
+
+    std::string_view View() const { return {text.data(), text.size()}; }
+};
 
 struct ServiceClock {
     std::function<std::int64_t()> unixMilliseconds;
     std::function<double()> monotonicSeconds;
-    std::function<std::string()> newUuid;
+    std::function<Uuid()> newUuid;
 
     static ServiceClock System();
 };
 
-// A random version 4 UUID in its 36-character text form.
+// A random version 4 UUID.
+Uuid DrawRandomUuid();
+// The same as a string, for callers that keep one.
 std::string RandomUuid();
 
 } // namespace Engine

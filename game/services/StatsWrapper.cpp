@@ -78,29 +78,33 @@ void StatsWrapper::Reset() {
     _isDebug = false;
 }
 
-void StatsWrapper::TrackEvent(const std::string& aName) {
+void StatsWrapper::TrackEvent(std::string_view aName) {
     Engine::ServiceHub* hub = Hub();
     if (hub && _isReadyAmplitude) hub->ProductStats().LogEvent(aName);
     if (hub && _isReadyGameAnalytics) hub->GameStats().AddDesignEvent(aName);
-    Log("Event: <b>" + aName + "</b>.");
+    if (_isDebug) Log(fmt::format("Event: <b>{}</b>.", aName));
 }
 
-void StatsWrapper::TrackEvent(const std::string& aName, const std::vector<Property>& aProperties) {
+void StatsWrapper::TrackEvent(std::string_view aName, std::span<const Property> aProperties) {
     Engine::ServiceHub* hub = Hub();
     if (hub && _isReadyAmplitude) hub->ProductStats().LogEvent(aName, aProperties);
     if (hub && _isReadyGameAnalytics) {
         // No properties: the plain name, as an id ending in ':' would be refused.
-        std::string designId = aName;
-        for (const auto& [key, value] : aProperties) designId += ":" + key + value;
-        hub->GameStats().AddDesignEvent(designId);
+        _designId = aName;
+        for (const auto& [key, value] : aProperties) {
+            _designId += ':';
+            _designId += key;
+            _designId += value;
+        }
+        hub->GameStats().AddDesignEvent(_designId);
     }
     if (!_isDebug) return;
     std::string pairs;
     for (const auto& [key, value] : aProperties) {
         if (!pairs.empty()) pairs += ',';
-        pairs += key + "=" + value;
+        pairs += fmt::format("{}={}", key, value);
     }
-    Log("TrackEventProperty: <b>" + aName + "</b> (" + pairs + ")");
+    Log(fmt::format("TrackEventProperty: <b>{}</b> ({})", aName, pairs));
 }
 
 void StatsWrapper::TrackVirtualCurrency(const std::string& aItemName, int aCost, const std::string& aCurrency) {

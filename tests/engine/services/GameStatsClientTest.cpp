@@ -25,7 +25,7 @@ Engine::DeviceInfo Device() {
 
 std::vector<std::string> Categories(const Engine::EventQueue& aQueue) {
     std::vector<std::string> categories;
-    for (const auto& record : aQueue.Records()) categories.push_back(record.event.value("category", ""));
+    for (const auto& record : aQueue.ReadRecords()) categories.push_back(record.event.value("category", ""));
     return categories;
 }
 
@@ -79,7 +79,7 @@ TEST(GameStatsClientTest, EventsCarryTheAnnotationsAndSessionsFollowTheTimeout) 
         client.SetCustomDimension(2, "blue");
         EXPECT_TRUE(client.AddDesignEvent("LevelStart:level5"));
         EXPECT_FALSE(client.AddDesignEvent("LevelStart:"));
-        const auto& design = client.Queue().Records().back().event;
+        const nlohmann::json design = client.Queue().ReadRecords().back().event;
         EXPECT_EQ(design["event_id"], "LevelStart:level5");
         EXPECT_EQ(design["v"], 2);
         EXPECT_EQ(design["user_id"], client.UserId());
@@ -99,7 +99,7 @@ TEST(GameStatsClientTest, EventsCarryTheAnnotationsAndSessionsFollowTheTimeout) 
         client.SetPaused(false);
         EXPECT_EQ(client.SessionNum(), 2);
         EXPECT_EQ(Categories(client.Queue()), (std::vector<std::string>{"user", "design", "session_end", "user"}));
-        EXPECT_EQ(client.Queue().Records()[2].event["length"], 60);
+        EXPECT_EQ(client.Queue().ReadRecords()[2].event["length"], 60);
     }
     // The user, the session count and the dimensions are kept for the next run.
     GameStatsClient next(folder.Path(), settings, clock.Clock(), Device());
@@ -145,7 +145,8 @@ TEST(GameStatsClientTest, OptOutAndDryRunLogButQueueNothing) {
         std::string problem;
         ASSERT_TRUE(client.Initialize(problem));
         EXPECT_TRUE(client.AddDesignEvent("GameStarted"));
-        EXPECT_TRUE(client.Queue().Records().empty());
+        EXPECT_EQ(client.Queue().Count(), 0u);
+        EXPECT_TRUE(client.Queue().ReadRecords().empty());
         bool said = false;
         for (const auto& line : log.lines) said = said || line.find("dry run, not queued") != std::string::npos;
         EXPECT_EQ(said, dryRun);
@@ -164,8 +165,9 @@ TEST(ProductStatsClientTest, EventsKeepTheFirstOfARepeatedKeyAndTheDeviceIdStays
         ASSERT_TRUE(client.Initialize(problem));
         deviceId = client.DeviceId();
         EXPECT_GE(deviceId.size(), ProductStatsClient::kMinIdLength);
-        client.LogEvent("LevelFailed", {{"level", "12"}, {"level", "13"}, {"mode", "hard"}});
-        const auto& event = client.Queue().Records().back().event;
+        const ProductStatsClient::Property properties[] = {{"level", "12"}, {"level", "13"}, {"mode", "hard"}};
+        client.LogEvent("LevelFailed", properties);
+        const nlohmann::json event = client.Queue().ReadRecords().back().event;
         EXPECT_EQ(event["event_type"], "LevelFailed");
         EXPECT_EQ(event["event_properties"], (nlohmann::json{{"level", "12"}, {"mode", "hard"}}));
         EXPECT_EQ(event["device_id"], deviceId);
@@ -175,14 +177,14 @@ TEST(ProductStatsClientTest, EventsKeepTheFirstOfARepeatedKeyAndTheDeviceIdStays
         for (const auto& line : log.lines) warned = warned || line.find("repeats the property 'level'") != std::string::npos;
         EXPECT_TRUE(warned);
         client.SetOnceUserProperty("cohort", "a");
-        EXPECT_EQ(client.Queue().Records().back().event["user_properties"]["$setOnce"]["cohort"], "a");
+        EXPECT_EQ(client.Queue().ReadRecords().back().event["user_properties"]["$setOnce"]["cohort"], "a");
     }
     ProductStatsClient again(folder.Path(), settings, clock.Clock(), Device());
     std::string problem;
     ASSERT_TRUE(again.Initialize(problem));
     EXPECT_EQ(again.DeviceId(), deviceId);
     again.LogEvent("GameStarted");
-    EXPECT_EQ(again.Queue().Records().back().event["event_id"], 3);
+    EXPECT_EQ(again.Queue().ReadRecords().back().event["event_id"], 3);
 }
 
 } // namespace
