@@ -1,7 +1,7 @@
 #pragma once
 // The clocks and the id source of the service clients, passed in so that tests can fix them and
-// assert exact queue lines. System() reads the real clocks and draws v4 UUIDs from entropy
-// (identities must differ between installs, whatever seed a run is given).
+// assert exact queue lines. System() reads the real clocks and draws v4 UUIDs from a generator
+// seeded from entropy (identities must differ between installs, whatever seed a run is given).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -25,9 +25,9 @@ struct ServiceClock {
     static ServiceClock System();
 };
 
-// A random version 4 UUID.
-Uuid DrawRandomUuid();
-// The same as a string, for callers that keep one.
+// The version 4 UUID made of these 128 random bits (six of them give way to its version and variant).
+Uuid MakeUuid(std::uint64_t aHigh, std::uint64_t aLow);
+// A version 4 UUID drawn from the system's entropy, in its text form.
 std::string RandomUuid();
 
 } // namespace Engine
