@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -100,11 +101,18 @@ void GameStatsClient::FinishEvent() {
     _event.EndObject();
 }
 
-template <class MakeSummary>
-void GameStatsClient::Submit(const MakeSummary& aSummary) {
-    if (_settings.dryRun) Log::Info(fmt::format("Game analytics (dry run, not queued): {}", aSummary()));
-    else if (_settings.infoLog) Log::Info(fmt::format("Game analytics: {}", aSummary()));
-    if (_settings.verboseLog) Log::Info(fmt::format("Game analytics event: {}", _event.Text()));
+template <class WriteSummary>
+void GameStatsClient::Submit(const WriteSummary& aSummary) {
+    if (_settings.dryRun || _settings.infoLog) {
+        _logLine = _settings.dryRun ? "Game analytics (dry run, not queued): " : "Game analytics: ";
+        aSummary(_logLine);
+        Log::Info(_logLine);
+    }
+    if (_settings.verboseLog) {
+        _logLine = "Game analytics event: ";
+        _logLine += _event.Text();
+        Log::Info(_logLine);
+    }
     if (WritesEvents()) _queue->Append(_event.Text());
 }
 
@@ -123,9 +131,9 @@ bool GameStatsClient::AddDesignEvent(std::string_view aId, std::optional<double>
     _event.String("event_id", aId);
     if (aValue) _event.Number("value", *aValue);
     FinishEvent();
-    Submit([&] {
-        return aValue ? fmt::format("Add DESIGN event: {{eventId:{}, value:{}}}", aId, *aValue)
-                      : fmt::format("Add DESIGN event: {{eventId:{}}}", aId);
+    Submit([&](std::string& aLine) {
+        if (aValue) fmt::format_to(std::back_inserter(aLine), "Add DESIGN event: {{eventId:{}, value:{}}}", aId, *aValue);
+        else fmt::format_to(std::back_inserter(aLine), "Add DESIGN event: {{eventId:{}}}", aId);
     });
     return true;
 }
@@ -187,7 +195,7 @@ void GameStatsClient::StartSession() {
     _event.Start();
     _event.String("category", "user");
     FinishEvent();
-    Submit([&] { return fmt::format("Start session {}", _sessionNum); });
+    Submit([&](std::string& aLine) { fmt::format_to(std::back_inserter(aLine), "Start session {}", _sessionNum); });
 }
 
 void GameStatsClient::EndSession(double aEndSeconds) {
@@ -196,7 +204,9 @@ void GameStatsClient::EndSession(double aEndSeconds) {
     _event.String("category", "session_end");
     _event.Integer("length", length);
     FinishEvent();
-    Submit([&] { return fmt::format("End session {} after {} s", _sessionNum, length); });
+    Submit([&](std::string& aLine) {
+        fmt::format_to(std::back_inserter(aLine), "End session {} after {} s", _sessionNum, length);
+    });
 }
 
 void GameStatsClient::SetPaused(bool aPaused) {

@@ -3,8 +3,8 @@
 // dimensions, named timers, a user id and numbered sessions, every event shaped like the
 // service's HTTP payload and kept in a local queue (see EventQueue). Events are validated and
 // logged even when they are not written (opted out, dry run, or another game holds the queue).
-// An event is written as text into a buffer the client keeps: once warm, one allocates nothing
-// unless a log line is wanted. Main thread only.
+// An event and its log lines are written as text into buffers the client keeps: once warm, an
+// event allocates nothing. Main thread only.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -98,9 +98,10 @@ private:
     void EndSession(double aEndSeconds);
     // Adds the fields every event carries and closes it.
     void FinishEvent();
-    // Logs and queues the event written; aSummary() makes the log line's text, only when one is wanted.
-    template <class MakeSummary>
-    void Submit(const MakeSummary& aSummary);
+    // Logs and queues the event written; aSummary(line) appends the log line's text, only when
+    // one is wanted.
+    template <class WriteSummary>
+    void Submit(const WriteSummary& aSummary);
     void SaveIdentity() const;
 
     std::filesystem::path _folder;
@@ -109,6 +110,7 @@ private:
     DeviceInfo _device;
     std::unique_ptr<EventQueue> _queue;
     JsonObjectWriter _event;
+    std::string _logLine;  // kept for its memory
     std::string _userId;
     std::string _sessionId;
     int _sessionNum = 0;

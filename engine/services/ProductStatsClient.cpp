@@ -1,13 +1,35 @@
 #include "engine/services/ProductStatsClient.h"
 
+#include <iterator>
+
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 
 namespace Engine {
 namespace {
+
 constexpr const char* kIdentityFile = "identity.json";
+
+// The properties as the text of a JSON object with its keys in byte order, the first value of a
+// repeated key (as a map of them has always been logged).
+void AppendSortedProperties(std::string& aOut, std::span<const ProductStatsClient::Property> aProperties) {
+    aOut += '{';
+    const std::string_view* last = nullptr;
+    while (true) {
+        const ProductStatsClient::Property* next = nullptr;
+        for (const auto& property : aProperties)
+            if ((!last || property.first > *last) && (!next || property.first < next->first)) next = &property;
+        if (!next) break;
+        if (last) aOut += ',';
+        JsonObjectWriter::AppendString(aOut, next->first);
+        aOut += ':';
+        JsonObjectWriter::AppendString(aOut, next->second);
+        last = &next->first;
+    }
+    aOut += '}';
+}
+
 } // namespace
 
 ProductStatsClient::ProductStatsClient(std::filesystem::path aFolder, ProductStatsSettings aSettings, ServiceClock aClock,
@@ -61,10 +83,13 @@ void ProductStatsClient::StartEvent(std::string_view aType) {
     _event.String("app_version", _device.build);
 }
 
-template <class MakeSummary>
-void ProductStatsClient::Submit(const MakeSummary& aSummary) {
-    if (_settings.dryRun) Log::Info(fmt::format("Product analytics (dry run, not queued): {}", aSummary()));
-    else if (_settings.infoLog) Log::Info(fmt::format("Product analytics: {}", aSummary()));
+template <class WriteSummary>
+void ProductStatsClient::Submit(const WriteSummary& aSummary) {
+    if (_settings.dryRun || _settings.infoLog) {
+        _logLine = _settings.dryRun ? "Product analytics (dry run, not queued): " : "Product analytics: ";
+        aSummary(_logLine);
+        Log::Info(_logLine);
+    }
     if (WritesEvents()) _queue->Append(_event.Text());
 }
 
@@ -92,11 +117,9 @@ void ProductStatsClient::LogEvent(std::string_view aType, std::span<const Proper
     }
     _event.EndObject();
     _event.EndObject();
-    Submit([&] {
-        nlohmann::json properties = nlohmann::json::object();
-        for (std::size_t i = 0; i < aProperties.size(); ++i)
-            if (!isRepeat(i)) properties[std::string(aProperties[i].first)] = aProperties[i].second;
-        return fmt::format("event '{}' {}", aType, properties.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    Submit([&](std::string& aLine) {
+        fmt::format_to(std::back_inserter(aLine), "event '{}' ", aType);
+        AppendSortedProperties(aLine, aProperties);
     });
 }
 
@@ -113,7 +136,7 @@ void ProductStatsClient::SetOnceUserProperty(std::string_view aKey, std::string_
     _event.EndObject();
     _event.EndObject();
     _event.EndObject();
-    Submit([&] { return fmt::format("set once user property '{}'", aKey); });
+    Submit([&](std::string& aLine) { fmt::format_to(std::back_inserter(aLine), "set once user property '{}'", aKey); });
 }
 
 void ProductStatsClient::SetPaused(bool aPaused) {

@@ -2,8 +2,8 @@
 // The product-analytics client: events with string properties, set-once user properties, a
 // device id kept in the service folder (so resetting the game's progress keeps it) and sessions
 // named by their start time, every event shaped like the service's HTTP payload and kept in a
-// local queue (see EventQueue). An event is written as text into a buffer the client keeps: once
-// warm, one allocates nothing unless a log line is wanted. Main thread only.
+// local queue (see EventQueue). An event and its log line are written as text into buffers the
+// client keeps: once warm, an event allocates nothing. Main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -65,9 +65,10 @@ public:
 private:
     // Starts the event with the fields every event carries.
     void StartEvent(std::string_view aType);
-    // Logs and queues the event written; aSummary() makes the log line's text, only when one is wanted.
-    template <class MakeSummary>
-    void Submit(const MakeSummary& aSummary);
+    // Logs and queues the event written; aSummary(line) appends the log line's text, only when
+    // one is wanted.
+    template <class WriteSummary>
+    void Submit(const WriteSummary& aSummary);
     void SaveIdentity() const;
 
     std::filesystem::path _folder;
@@ -76,6 +77,7 @@ private:
     DeviceInfo _device;
     std::unique_ptr<EventQueue> _queue;
     JsonObjectWriter _event;
+    std::string _logLine;  // kept for its memory
     std::string _deviceId;
     std::int64_t _sessionId = -1;
     std::int64_t _lastEventId = 0;

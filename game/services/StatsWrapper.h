@@ -4,7 +4,7 @@
 // ready, the product-analytics one as a property map, the game-analytics one as a design event
 // whose id carries the properties ("LevelStart:level5"). Static calls, safe at any time: before
 // the component starts, or after it is gone, nothing that is not ready is sent. Once warm, a
-// tracked event allocates nothing unless a log line is wanted.
+// tracked event allocates nothing, its debug line included.
 // The service clients are the application's (Engine::Services); tests set a hub of their own.
 #include <array>
 #include <charconv>
@@ -181,8 +181,9 @@ private:
     static inline bool _isReadyFirebase = false;
     static inline bool _isReadyGameAnalytics = false;
     static inline bool _isDebug = false;
-    // The game service's id for the event being tracked, kept for its memory.
+    // The game service's id for the event being tracked and the debug line, kept for their memory.
     static inline std::string _designId;
+    static inline std::string _logLine;
 };
 
 } // namespace Velqor

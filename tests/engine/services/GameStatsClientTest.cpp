@@ -153,6 +153,67 @@ TEST(GameStatsClientTest, OptOutAndDryRunLogButQueueNothing) {
     }
 }
 
+bool HasLine(const CapturedLog& aLog, const std::string& aLine) {
+    for (const auto& line : aLog.lines)
+        if (line == aLine) return true;
+    return false;
+}
+
+TEST(GameStatsClientTest, LogLinesSayWhatWasQueuedAndAValueStaysFloatingPoint) {
+    TempFolder folder;
+    ManualClock clock;
+    Engine::GameStatsSettings settings;
+    settings.infoLog = true;
+    settings.verboseLog = true;
+    CapturedLog log;
+    GameStatsClient client(folder.Path(), settings, clock.Clock(), Device());
+    std::string problem;
+    ASSERT_TRUE(client.Initialize(problem));
+    EXPECT_TRUE(client.AddDesignEvent("Score:level2", 2.5));
+    EXPECT_TRUE(client.AddDesignEvent("Score", 4.0));
+    EXPECT_TRUE(client.AddDesignEvent("Plain"));
+    EXPECT_TRUE(HasLine(log, "Game analytics: Start session 1"));
+    EXPECT_TRUE(HasLine(log, "Game analytics: Add DESIGN event: {eventId:Score:level2, value:2.5}"));
+    EXPECT_TRUE(HasLine(log, "Game analytics: Add DESIGN event: {eventId:Score, value:4}"));
+    EXPECT_TRUE(HasLine(log, "Game analytics: Add DESIGN event: {eventId:Plain}"));
+    const std::vector<Engine::QueuedRecord> records = client.Queue().ReadRecords();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_TRUE(records[1].event["value"].is_number_float());
+    EXPECT_EQ(records[1].event["value"], 2.5);
+    EXPECT_TRUE(records[2].event["value"].is_number_float());
+    EXPECT_EQ(records[2].event["value"], 4.0);
+    EXPECT_FALSE(records[3].event.contains("value"));
+    // The verbose line is the queued event's JSON.
+    std::vector<nlohmann::json> verbose;
+    const std::string prefix = "Game analytics event: ";
+    for (const auto& line : log.lines)
+        if (line.rfind(prefix, 0) == 0) verbose.push_back(nlohmann::json::parse(line.substr(prefix.size())));
+    ASSERT_EQ(verbose.size(), records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(verbose[i], records[i].event) << i;
+}
+
+TEST(ProductStatsClientTest, AnyBytesInPropertiesMakeValidLinesAndTheLogListsKeysInOrder) {
+    TempFolder folder;
+    ManualClock clock;
+    Engine::ProductStatsSettings settings;
+    settings.infoLog = true;
+    CapturedLog log;
+    ProductStatsClient client(folder.Path(), settings, clock.Clock(), Device());
+    std::string problem;
+    ASSERT_TRUE(client.Initialize(problem));
+    const std::string odd = std::string("say \"hi\"\\\n\x01\xFF caf\xC3\xA9", 18);
+    const ProductStatsClient::Property properties[] = {{"mode", odd}, {"level", "12"}, {"mode", "second"}, {"b\"k", "v"}};
+    client.LogEvent("Level\"Failed", properties);
+    EXPECT_TRUE(HasLine(log, "Product analytics: event 'Level\"Failed' "
+                             "{\"b\\\"k\":\"v\",\"level\":\"12\",\"mode\":\"say \\\"hi\\\"\\\\\\n\\u0001\xEF\xBF\xBD caf\xC3\xA9\"}"))
+        << (log.lines.empty() ? "" : log.lines.back());
+    const std::string file = ServiceTest::ReadFile(client.Queue().FilePath());
+    const nlohmann::json line = nlohmann::json::parse(file.substr(0, file.find('\n')));
+    EXPECT_EQ(line["event"]["event_type"], "Level\"Failed");
+    EXPECT_EQ(line["event"]["event_properties"],
+              (nlohmann::json{{"mode", "say \"hi\"\\\n\x01\xEF\xBF\xBD caf\xC3\xA9"}, {"level", "12"}, {"b\"k", "v"}}));
+}
+
 TEST(ProductStatsClientTest, EventsKeepTheFirstOfARepeatedKeyAndTheDeviceIdStays) {
     TempFolder folder;
     ManualClock clock;
