@@ -1,6 +1,7 @@
 // StatsWrapper::Track through both analytics clients into their local queues, beside a plain
 // formatted line appended to a file: with three properties, and with the one the game sends at a
-// level's start and end (analytics on, and off: checked and shaped, not queued). Reports the time
+// level's start and end (analytics on, and off: checked and shaped, not queued; and with the
+// wrapper's debug log on, as the game's scenes set it, the log lines made). Reports the time
 // ratio and the heap allocations per call. The queues are emptied (untimed, and their allocations
 // not counted) before they reach their count bound, so the figure is the steady append path; a
 // few calls before the loop let the kept buffers reach their size.
@@ -56,7 +57,7 @@ BENCHMARK(BM_FormattedFileAppend);
 // A world with the wrapper started on a fresh data folder; aTrack(level) tracks one event. Fails
 // the run when the queues do not end holding what was tracked since the last clear.
 template <class TrackOne>
-void RunTrack(benchmark::State& aState, bool aAnalytics, const std::string& aLastDesignId, TrackOne aTrack) {
+void RunTrack(benchmark::State& aState, bool aAnalytics, bool aDebugLog, const std::string& aLastDesignId, TrackOne aTrack) {
     const std::filesystem::path folder = MakeFolder();
     {
         Engine::ServiceOptions options;
@@ -66,11 +67,20 @@ void RunTrack(benchmark::State& aState, bool aAnalytics, const std::string& aLas
         Engine::World world;
         world.MakeCurrent();
         Velqor::StatsWrapper::Reset();
-        world.CreateGameObject("Stats").AddComponent<Velqor::StatsWrapper>();
+        {
+            // The field is set before the creation hook, as a scene file sets it.
+            Engine::World::ConstructionScope scope(world);
+            world.CreateGameObject("Stats").AddComponent<Velqor::StatsWrapper>()->debugLog = aDebugLog;
+        }
         auto clear = [&] {
             hub->GameStats().ClearQueue();
             hub->ProductStats().ClearQueue();
         };
+        // With the debug log on, every call must have written its line.
+        long long debugLines = 0;
+        const int sink = Engine::Log::AddSink([&](const Engine::LogEntry& aEntry) {
+            debugLines += aEntry.text.find("[StatsWrapper] TrackEventProperty: <b>LevelCompleted</b>") != std::string_view::npos;
+        });
         int level = 0;
         for (int i = 0; i < kWarmUpCalls; ++i) aTrack(++level);
         clear();
@@ -97,7 +107,9 @@ void RunTrack(benchmark::State& aState, bool aAnalytics, const std::string& aLas
                             gameRecords.size() == expected;
         const bool lastRight = !aAnalytics || (!gameRecords.empty() &&
                                                gameRecords.back().event.value("event_id", "") == fmt::format(fmt::runtime(aLastDesignId), level));
+        Engine::Log::RemoveSink(sink);
         if (!queued || !lastRight) aState.SkipWithError("the queues do not hold the events tracked");
+        if (debugLines != (aDebugLog ? level : 0)) aState.SkipWithError("the debug log does not hold a line per event");
         Velqor::StatsWrapper::Reset();
         Engine::Services::SetCurrent(nullptr);
     }
@@ -105,7 +117,7 @@ void RunTrack(benchmark::State& aState, bool aAnalytics, const std::string& aLas
 }
 
 void BM_StatsTrackThreeProperties(benchmark::State& aState) {
-    RunTrack(aState, true, "LevelCompleted:level{}:modehard:placeFinish", [](int aLevel) {
+    RunTrack(aState, true, false, "LevelCompleted:level{}:modehard:placeFinish", [](int aLevel) {
         char digits[16];
         const auto written = std::to_chars(digits, digits + sizeof digits, aLevel);
         const std::string_view level(digits, static_cast<std::size_t>(written.ptr - digits));
@@ -114,12 +126,12 @@ void BM_StatsTrackThreeProperties(benchmark::State& aState) {
 }
 BENCHMARK(BM_StatsTrackThreeProperties);
 
-// Arg: 1 analytics on, 0 off.
+// Args: analytics on (1) or off (0); the debug log on (1) or off (0).
 void BM_StatsTrackOneProperty(benchmark::State& aState) {
-    RunTrack(aState, aState.range(0) == 1, "LevelCompleted:level{}",
+    RunTrack(aState, aState.range(0) == 1, aState.range(1) == 1, "LevelCompleted:level{}",
              [](int aLevel) { Velqor::StatsWrapper::Track(Velqor::TrackId::LevelCompleted, "level", aLevel); });
 }
-BENCHMARK(BM_StatsTrackOneProperty)->Arg(1)->Arg(0);
+BENCHMARK(BM_StatsTrackOneProperty)->Args({1, 0})->Args({0, 0})->Args({1, 1});
 
 } // namespace
 
@@ -128,8 +140,9 @@ int main(int aArgc, char** aArgv) {
     benchmark::Initialize(&aArgc, aArgv);
     const char* note = " (events are a handful per level: no speed goal, the ratio is for the record)";
     RatioReporter reporter({{"BM_StatsTrackThreeProperties", "BM_FormattedFileAppend", note},
-                            {"BM_StatsTrackOneProperty/1", "BM_FormattedFileAppend", note},
-                            {"BM_StatsTrackOneProperty/0", "BM_FormattedFileAppend", note}});
+                            {"BM_StatsTrackOneProperty/1/0", "BM_FormattedFileAppend", note},
+                            {"BM_StatsTrackOneProperty/0/0", "BM_FormattedFileAppend", note},
+                            {"BM_StatsTrackOneProperty/1/1", "BM_FormattedFileAppend", note}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
