@@ -15,8 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/services/EventQueue.h"
 #include "engine/services/JsonObjectWriter.h"
 #include "engine/services/ServiceClock.h"
