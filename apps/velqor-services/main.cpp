@@ -105,7 +105,7 @@ int Clear(const fs::path& aData, const std::string& aService) {
             std::fprintf(stderr, "%s: a running game holds the queue; quit it first\n", service.name);
             status = 1;
         } else {
-            std::size_t count = queue.Records().size();
+            std::size_t count = queue.Count();
             queue.Clear();
             std::printf("%s: cleared %zu events\n", service.name, count);
         }

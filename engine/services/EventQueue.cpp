@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -57,23 +59,44 @@ bool ReadRecord(std::string_view aLine, QueuedRecord& aOut) {
     return true;
 }
 
+// Writes every byte or, when the write fails part way, takes back what it wrote, so that the file
+// still ends with whole lines.
 bool WriteAll(int aFd, std::string_view aBytes) {
     std::size_t written = 0;
     while (written < aBytes.size()) {
         const ssize_t result = ::write(aFd, aBytes.data() + written, aBytes.size() - written);
         if (result < 0 && errno == EINTR) continue;
-        if (result < 0) return false;
+        if (result < 0) {
+            const int writeError = errno;
+            struct stat status {};
+            if (written > 0 && ::fstat(aFd, &status) == 0)
+                (void)::ftruncate(aFd, status.st_size - static_cast<off_t>(written));
+            errno = writeError;
+            return false;
+        }
         written += static_cast<std::size_t>(result);
     }
     return true;
 }
 
-} // namespace
-
-std::string QueuedRecord::Line() const {
-    nlohmann::json record = {{"seq", seq}, {"queued_at", queuedAt}, {"attempts", attempts}, {"event", event}};
-    return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+// Calls aOnLine(line, record, lineNumber) for each whole line, record null for a line that is no
+// record; true when the bytes end in a line with no line end.
+template <class OnLine>
+bool ForEachLine(std::string_view aBytes, OnLine&& aOnLine) {
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start < aBytes.size()) {
+        const std::size_t end = aBytes.find('\n', start);
+        if (end == std::string_view::npos) return true;
+        const std::string_view line = aBytes.substr(start, end - start);
+        start = end + 1;
+        QueuedRecord record;
+        aOnLine(line, ReadRecord(line, record) ? &record : nullptr, ++lineNumber);
+    }
+    return false;
 }
+
+} // namespace
 
 EventQueue::EventQueue(std::filesystem::path aFolder, QueueLimits aLimits, ServiceClock aClock)
     : _folder(std::move(aFolder)), _limits(aLimits), _clock(std::move(aClock)) {}
@@ -89,21 +112,10 @@ EventQueue::~EventQueue() {
 
 QueueFileContent EventQueue::Parse(std::string_view aBytes) {
     QueueFileContent content;
-    int lineNumber = 0;
-    std::size_t start = 0;
-    while (start < aBytes.size()) {
-        std::size_t end = aBytes.find('\n', start);
-        ++lineNumber;
-        if (end == std::string_view::npos) {
-            content.tornTail = true;
-            break;
-        }
-        std::string_view line = aBytes.substr(start, end - start);
-        start = end + 1;
-        QueuedRecord record;
-        if (ReadRecord(line, record)) content.records.push_back(std::move(record));
-        else content.badLines.push_back(lineNumber);
-    }
+    content.tornTail = ForEachLine(aBytes, [&](std::string_view, QueuedRecord* aRecord, int aLineNumber) {
+        if (aRecord) content.records.push_back(std::move(*aRecord));
+        else content.badLines.push_back(aLineNumber);
+    });
     return content;
 }
 
@@ -113,6 +125,10 @@ QueueFileContent EventQueue::ReadFolder(const std::filesystem::path& aFolder, st
     if (state.is_object() && state.contains("dropped") && state["dropped"].is_number_integer())
         aDropped = state["dropped"].get<std::int64_t>();
     return Parse(ReadWhole(aFolder / kFileName));
+}
+
+std::vector<QueuedRecord> EventQueue::ReadRecords() const {
+    return Parse(ReadWhole(FilePath())).records;
 }
 
 bool EventQueue::Open(std::string& aProblem) {
@@ -138,36 +154,43 @@ bool EventQueue::Open(std::string& aProblem) {
     std::int64_t dropped = 0;
     const std::filesystem::path file = FilePath();
     std::string bytes = ReadWhole(file);
-    QueueFileContent content = Parse(bytes);
     nlohmann::json state = nlohmann::json::parse(ReadWhole(_folder / kStateFileName), nullptr, false);
     if (state.is_object()) {
         if (state.contains("dropped") && state["dropped"].is_number_integer()) dropped = state["dropped"].get<std::int64_t>();
         if (state.contains("seq") && state["seq"].is_number_integer()) _seq = state["seq"].get<std::int64_t>();
     }
     _dropped = dropped < 0 ? 0 : dropped;
-    for (QueuedRecord& record : content.records) {
-        _seq = std::max(_seq, record.seq);
-        _bytes += record.Line().size() + 1;
-        _records.push_back(std::move(record));
-    }
+    _marks.reserve(_limits.maxCount);
+    std::string goodLines;  // the whole records' lines as found, for a repair
+    std::vector<int> badLines;
+    const bool tornTail = ForEachLine(bytes, [&](std::string_view aLine, QueuedRecord* aRecord, int aLineNumber) {
+        if (!aRecord) {
+            badLines.push_back(aLineNumber);
+            return;
+        }
+        _seq = std::max(_seq, aRecord->seq);
+        _marks.push_back({aRecord->seq, aRecord->queuedAt, aLine.size() + 1});
+        _bytes += aLine.size() + 1;
+        goodLines.append(aLine);
+        goodLines += '\n';
+    });
     _open = true;
 
-    const bool damaged = content.tornTail || !content.badLines.empty();
+    const bool damaged = tornTail || !badLines.empty();
     if (damaged && IsWritable()) {
         std::string lines;
-        for (int line : content.badLines) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
-        std::string what = content.tornTail ? "a torn last line" : "";
-        if (!content.badLines.empty())
-            what += fmt::format("{}unreadable line{} {}", what.empty() ? "" : " and ", content.badLines.size() > 1 ? "s" : "",
-                                lines);
+        for (int line : badLines) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+        std::string what = tornTail ? "a torn last line" : "";
+        if (!badLines.empty())
+            what += fmt::format("{}unreadable line{} {}", what.empty() ? "" : " and ", badLines.size() > 1 ? "s" : "", lines);
         const std::string stem = file.string() + ".damaged-" + CompactTimestamp();
         std::filesystem::path backup = stem;
         for (int number = 2; std::filesystem::exists(backup, error); ++number) backup = stem + "-" + std::to_string(number);
         std::filesystem::rename(file, backup, error);
         std::string writeError;
-        if (!Rewrite(writeError)) Log::Warning(fmt::format("The event queue '{}' could not be repaired: {}", file.string(), writeError));
+        if (!Replace(goodLines, writeError)) Log::Warning(fmt::format("The event queue '{}' could not be repaired: {}", file.string(), writeError));
         Log::Warning(fmt::format("The event queue '{}' had {}; kept {} whole event{}, the file as found is kept as '{}'",
-                                 file.string(), what, _records.size(), _records.size() == 1 ? "" : "s",
+                                 file.string(), what, _marks.size(), _marks.size() == 1 ? "" : "s",
                                  error ? std::string("(could not be kept aside)") : backup.string()));
     }
     if (IsWritable()) {
@@ -191,27 +214,27 @@ void EventQueue::CloseAppendHandle() {
     _appendFd = -1;
 }
 
-bool EventQueue::Append(const nlohmann::json& aEvent) {
+bool EventQueue::Append(std::string_view aEventText) {
     if (!_open || !IsWritable() || _appendFd < 0) return false;
-    QueuedRecord record;
-    record.seq = _seq + 1;
-    record.queuedAt = _clock.unixMilliseconds();
-    record.event = aEvent;
-    std::string line = record.Line();
-    line += '\n';
-    if (line.size() > _limits.maxBytes) {
+    const std::int64_t seq = _seq + 1;
+    const std::int64_t queuedAt = _clock.unixMilliseconds();
+    _line.clear();
+    fmt::format_to(std::back_inserter(_line), R"({{"seq":{},"queued_at":{},"attempts":0,"event":)", seq, queuedAt);
+    _line += aEventText;
+    _line += "}\n";
+    if (_line.size() > _limits.maxBytes) {
         Log::Warning(fmt::format("An event of {} bytes is over the queue's size limit of {} bytes; not queued",
-                                 line.size(), _limits.maxBytes));
+                                 _line.size(), _limits.maxBytes));
         return false;
     }
-    DropOverBounds(line.size());
-    if (!WriteAll(_appendFd, line)) {
+    DropOverBounds(_line.size());
+    if (!WriteAll(_appendFd, _line)) {
         Log::Warning(fmt::format("Cannot append to the event queue '{}': {}", FilePath().string(), std::strerror(errno)));
         return false;
     }
-    _seq = record.seq;
-    _bytes += line.size();
-    _records.push_back(std::move(record));
+    _seq = seq;
+    _bytes += _line.size();
+    _marks.push_back({seq, queuedAt, _line.size()});
     _unsynced = true;
     return true;
 }
@@ -221,48 +244,42 @@ bool EventQueue::Append(const nlohmann::json& aEvent) {
 // full, so that a full queue is rewritten once per batch rather than at every event.
 void EventQueue::DropOverBounds(std::size_t aIncomingBytes) {
     const std::int64_t now = _clock.unixMilliseconds();
-    std::size_t agedOut = 0;
-    std::size_t overflow = 0;
-    while (!_records.empty() && _records.front().queuedAt < now - _limits.maxAgeMilliseconds) {
-        _bytes -= std::min(_bytes, _records.front().Line().size() + 1);
-        _records.pop_front();
-        ++agedOut;
-    }
+    std::size_t gone = 0;  // how many of the oldest go
+    auto left = [&] { return _marks.size() - gone; };
+    auto dropOldest = [&] { _bytes -= std::min(_bytes, _marks[gone++].lineBytes); };
+    while (left() > 0 && _marks[gone].queuedAt < now - _limits.maxAgeMilliseconds) dropOldest();
+    const std::size_t agedOut = gone;
     const std::size_t incoming = aIncomingBytes > 0 ? 1 : 0;
-    if (_records.size() + incoming > _limits.maxCount) {
+    if (left() + incoming > _limits.maxCount) {
         std::size_t target = _limits.maxCount > 10 ? _limits.maxCount - _limits.maxCount / 10 : _limits.maxCount;
         target = target >= incoming ? target - incoming : 0;
-        while (_records.size() > target) {
-            _bytes -= std::min(_bytes, _records.front().Line().size() + 1);
-            _records.pop_front();
-            ++overflow;
-        }
+        while (left() > target) dropOldest();
     }
-    while (!_records.empty() && _bytes + aIncomingBytes > _limits.maxBytes) {
-        _bytes -= std::min(_bytes, _records.front().Line().size() + 1);
-        _records.pop_front();
-        ++overflow;
-    }
-    if (agedOut + overflow == 0) return;
-    _dropped += static_cast<std::int64_t>(agedOut + overflow);
+    while (left() > 0 && _bytes + aIncomingBytes > _limits.maxBytes) dropOldest();
+    if (gone == 0) return;
+    const std::size_t overflow = gone - agedOut;
+    _marks.erase(_marks.begin(), _marks.begin() + static_cast<std::ptrdiff_t>(gone));
+    _dropped += static_cast<std::int64_t>(gone);
     if (overflow > 0)
         Log::Warning(fmt::format("Event queue '{}': dropped {} events: queue full", _folder.string(), overflow));
     if (agedOut > 0)
         Log::Warning(fmt::format("Event queue '{}': dropped {} events: older than {} days", _folder.string(), agedOut,
                                  _limits.maxAgeMilliseconds / (24 * 3600 * 1000)));
     std::string error;
-    if (!Rewrite(error)) Log::Warning(fmt::format("Event queue '{}': {}", _folder.string(), error));
+    if (!KeepNewest(error)) Log::Warning(fmt::format("Event queue '{}': {}", _folder.string(), error));
     SaveState();
 }
 
-bool EventQueue::Rewrite(std::string& aError) {
-    std::string bytes;
-    for (const QueuedRecord& record : _records) {
-        bytes += record.Line();
-        bytes += '\n';
-    }
-    _bytes = bytes.size();
-    bool written = AtomicFile::Write(FilePath(), bytes, aError);
+// Drops go from the front and appends go to the end, so the records kept are the file's last
+// _bytes bytes (even after a rewrite that failed and left the older lines in place).
+bool EventQueue::KeepNewest(std::string& aError) {
+    const std::string bytes = ReadWhole(FilePath());
+    const std::size_t kept = std::min(_bytes, bytes.size());
+    return Replace(std::string_view(bytes).substr(bytes.size() - kept), aError);
+}
+
+bool EventQueue::Replace(std::string_view aBytes, std::string& aError) {
+    const bool written = AtomicFile::Write(FilePath(), aBytes, aError);
     // The old handle points at the replaced file.
     if (_appendFd >= 0) OpenAppendHandle();
     _unsynced = false;
@@ -283,9 +300,10 @@ void EventQueue::Flush() {
 
 bool EventQueue::Clear() {
     if (!_open || !IsWritable()) return false;
-    _records.clear();
+    _marks.clear();
+    _bytes = 0;
     std::string error;
-    bool cleared = Rewrite(error);
+    bool cleared = Replace({}, error);
     if (!cleared) Log::Warning(fmt::format("Event queue '{}': {}", _folder.string(), error));
     SaveState();
     return cleared;

@@ -7,9 +7,10 @@
 // as a record is dropped; the file as found is kept aside as "queue.jsonl.damaged-<time>" and the
 // good records are written back atomically. Over a bound (count, bytes, age) the oldest records
 // go, counted in the persisted drop counter. A second process on the same folder gets a queue
-// that writes nothing (IsWritable false). Main thread only.
+// that writes nothing (IsWritable false). The queue keeps in memory only what its bounds need of
+// each record (number, time, line size); the events themselves are only in the file, which is
+// read back when records are dropped or shown. Main thread only.
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,13 +28,12 @@ struct QueueLimits {
     std::int64_t maxAgeMilliseconds = 7LL * 24 * 3600 * 1000;
 };
 
+// One record as read from a queue file.
 struct QueuedRecord {
     std::int64_t seq = 0;
     std::int64_t queuedAt = 0;
     int attempts = 0;
     nlohmann::json event;
-
-    std::string Line() const;  // the record's JSON text, without the line end
 };
 
 // What reading a queue file's bytes found.
@@ -59,14 +59,17 @@ public:
     bool IsOpen() const { return _open; }
     bool IsWritable() const { return _lockFd >= 0; }
 
-    // Queues one event; false when it was not written (not writable, or the write failed).
-    bool Append(const nlohmann::json& aEvent);
+    // Queues one event, given as the text of one JSON object; false when it was not written (not
+    // writable, too large, or the write failed). Once warm, an append allocates nothing.
+    bool Append(std::string_view aEventText);
     // Makes the appended lines durable.
     void Flush();
     // Removes every record (a delivery or the user's clear).
     bool Clear();
 
-    const std::deque<QueuedRecord>& Records() const { return _records; }
+    std::size_t Count() const { return _marks.size(); }
+    // The records in the file now, each line parsed (for tools and tests, not for a frame).
+    std::vector<QueuedRecord> ReadRecords() const;
     std::int64_t Dropped() const { return _dropped; }
     std::int64_t LastSeq() const { return _seq; }
     const std::filesystem::path& Folder() const { return _folder; }
@@ -78,8 +81,16 @@ public:
     static QueueFileContent ReadFolder(const std::filesystem::path& aFolder, std::int64_t& aDropped);
 
 private:
+    // What the bounds need of a queued record.
+    struct Mark {
+        std::int64_t seq = 0;
+        std::int64_t queuedAt = 0;
+        std::size_t lineBytes = 0;  // with its line end
+    };
+
     void DropOverBounds(std::size_t aIncomingBytes);
-    bool Rewrite(std::string& aError);
+    bool KeepNewest(std::string& aError);
+    bool Replace(std::string_view aBytes, std::string& aError);
     void SaveState();
     bool OpenAppendHandle();
     void CloseAppendHandle();
@@ -87,8 +98,9 @@ private:
     std::filesystem::path _folder;
     QueueLimits _limits;
     ServiceClock _clock;
-    std::deque<QueuedRecord> _records;
-    std::size_t _bytes = 0;
+    std::vector<Mark> _marks;   // oldest first, one per line of the file's end
+    std::size_t _bytes = 0;     // the marks' line bytes
+    std::string _line;          // the next line, kept for its memory
     std::int64_t _seq = 0;
     std::int64_t _dropped = 0;
     int _lockFd = -1;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 
@@ -63,7 +65,7 @@ bool GameStatsClient::Initialize(std::string& aProblem) {
     if (identity.contains("user_id") && identity["user_id"].is_string() && identity["user_id"].get<std::string>().size() >= 5)
         _userId = identity["user_id"].get<std::string>();
     else
-        _userId = _clock.newUuid();
+        _userId = _clock.newUuid().View();
     if (identity.contains("session_num") && identity["session_num"].is_number_integer())
         _sessionNum = std::max(0, identity["session_num"].get<int>());
     if (identity.contains("dimensions") && identity["dimensions"].is_array())
@@ -82,28 +84,37 @@ bool GameStatsClient::WritesEvents() const {
     return _initialized && _settings.enabled && !_settings.dryRun && _queue->IsWritable();
 }
 
-nlohmann::json GameStatsClient::Annotated(nlohmann::json aEvent) const {
-    aEvent["v"] = 2;
-    aEvent["user_id"] = _userId;
-    aEvent["client_ts"] = _clock.unixMilliseconds() / 1000;
-    aEvent["sdk_version"] = "rest api v2";
-    aEvent["os_version"] = _device.osVersion;
-    aEvent["manufacturer"] = _device.manufacturer;
-    aEvent["device"] = _device.device;
-    aEvent["platform"] = _device.platform;
-    aEvent["session_id"] = _sessionId;
-    aEvent["session_num"] = _sessionNum;
-    aEvent["build"] = _device.build;
+void GameStatsClient::FinishEvent() {
+    static constexpr std::array<std::string_view, 3> kDimensionKeys = {"custom_01", "custom_02", "custom_03"};
+    _event.Integer("v", 2);
+    _event.String("user_id", _userId);
+    _event.Integer("client_ts", _clock.unixMilliseconds() / 1000);
+    _event.String("sdk_version", "rest api v2");
+    _event.String("os_version", _device.osVersion);
+    _event.String("manufacturer", _device.manufacturer);
+    _event.String("device", _device.device);
+    _event.String("platform", _device.platform);
+    _event.String("session_id", _sessionId);
+    _event.Integer("session_num", _sessionNum);
+    _event.String("build", _device.build);
     for (std::size_t i = 0; i < _dimensions.size(); ++i)
-        if (!_dimensions[i].empty()) aEvent[fmt::format("custom_0{}", i + 1)] = _dimensions[i];
-    return aEvent;
+        if (!_dimensions[i].empty()) _event.String(kDimensionKeys[i], _dimensions[i]);
+    _event.EndObject();
 }
 
-void GameStatsClient::Submit(const nlohmann::json& aEvent, std::string_view aSummary) {
-    if (_settings.dryRun) Log::Info(fmt::format("Game analytics (dry run, not queued): {}", aSummary));
-    else if (_settings.infoLog) Log::Info(fmt::format("Game analytics: {}", aSummary));
-    if (_settings.verboseLog) Log::Info("Game analytics event: " + aEvent.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    if (WritesEvents()) _queue->Append(aEvent);
+template <class WriteSummary>
+void GameStatsClient::Submit(const WriteSummary& aSummary) {
+    if (_settings.dryRun || _settings.infoLog) {
+        _logLine = _settings.dryRun ? "Game analytics (dry run, not queued): " : "Game analytics: ";
+        aSummary(_logLine);
+        Log::Info(_logLine);
+    }
+    if (_settings.verboseLog) {
+        _logLine = "Game analytics event: ";
+        _logLine += _event.Text();
+        Log::Info(_logLine);
+    }
+    if (WritesEvents()) _queue->Append(_event.Text());
 }
 
 bool GameStatsClient::AddDesignEvent(std::string_view aId, std::optional<double> aValue) {
@@ -116,11 +127,15 @@ bool GameStatsClient::AddDesignEvent(std::string_view aId, std::optional<double>
         Log::Warning(fmt::format("Game analytics: design event '{}' refused: its value is not a finite number", aId));
         return false;
     }
-    nlohmann::json event = {{"category", "design"}, {"event_id", std::string(aId)}};
-    if (aValue) event["value"] = *aValue;
-    Submit(Annotated(std::move(event)),
-           aValue ? fmt::format("Add DESIGN event: {{eventId:{}, value:{}}}", aId, *aValue)
-                  : fmt::format("Add DESIGN event: {{eventId:{}}}", aId));
+    _event.Start();
+    _event.String("category", "design");
+    _event.String("event_id", aId);
+    if (aValue) _event.Number("value", *aValue);
+    FinishEvent();
+    Submit([&](std::string& aLine) {
+        if (aValue) fmt::format_to(std::back_inserter(aLine), "Add DESIGN event: {{eventId:{}, value:{}}}", aId, *aValue);
+        else fmt::format_to(std::back_inserter(aLine), "Add DESIGN event: {{eventId:{}}}", aId);
+    });
     return true;
 }
 
@@ -175,15 +190,24 @@ std::optional<std::int64_t> GameStatsClient::StopTimer(const std::string& aKey) 
 
 void GameStatsClient::StartSession() {
     ++_sessionNum;
-    _sessionId = _clock.newUuid();
+    _sessionId = _clock.newUuid().View();
     _sessionStart = _clock.monotonicSeconds();
     SaveIdentity();
-    Submit(Annotated({{"category", "user"}}), fmt::format("Start session {}", _sessionNum));
+    _event.Start();
+    _event.String("category", "user");
+    FinishEvent();
+    Submit([&](std::string& aLine) { fmt::format_to(std::back_inserter(aLine), "Start session {}", _sessionNum); });
 }
 
 void GameStatsClient::EndSession(double aEndSeconds) {
     const auto length = static_cast<std::int64_t>(std::max(0.0, aEndSeconds - _sessionStart));
-    Submit(Annotated({{"category", "session_end"}, {"length", length}}), fmt::format("End session {} after {} s", _sessionNum, length));
+    _event.Start();
+    _event.String("category", "session_end");
+    _event.Integer("length", length);
+    FinishEvent();
+    Submit([&](std::string& aLine) {
+        fmt::format_to(std::back_inserter(aLine), "End session {} after {} s", _sessionNum, length);
+    });
 }
 
 void GameStatsClient::SetPaused(bool aPaused) {

@@ -3,7 +3,8 @@
 // dimensions, named timers, a user id and numbered sessions, every event shaped like the
 // service's HTTP payload and kept in a local queue (see EventQueue). Events are validated and
 // logged even when they are not written (opted out, dry run, or another game holds the queue).
-// Main thread only.
+// An event and its log lines are written as text into buffers the client keeps: once warm, an
+// event allocates nothing. Main thread only.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -14,9 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/services/EventQueue.h"
+#include "engine/services/JsonObjectWriter.h"
 #include "engine/services/ServiceClock.h"
 #include "engine/services/ServiceTypes.h"
 
@@ -94,8 +94,12 @@ private:
 
     void StartSession();
     void EndSession(double aEndSeconds);
-    nlohmann::json Annotated(nlohmann::json aEvent) const;
-    void Submit(const nlohmann::json& aEvent, std::string_view aSummary);
+    // Adds the fields every event carries and closes it.
+    void FinishEvent();
+    // Logs and queues the event written; aSummary(line) appends the log line's text, only when
+    // one is wanted.
+    template <class WriteSummary>
+    void Submit(const WriteSummary& aSummary);
     void SaveIdentity() const;
 
     std::filesystem::path _folder;
@@ -103,6 +107,8 @@ private:
     ServiceClock _clock;
     DeviceInfo _device;
     std::unique_ptr<EventQueue> _queue;
+    JsonObjectWriter _event;
+    std::string _logLine;  // kept for its memory
     std::string _userId;
     std::string _sessionId;
     int _sessionNum = 0;

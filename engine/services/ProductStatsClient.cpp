@@ -1,12 +1,35 @@
 #include "engine/services/ProductStatsClient.h"
 
+#include <iterator>
+
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
 
 namespace Engine {
 namespace {
+
 constexpr const char* kIdentityFile = "identity.json";
+
+// The properties as the text of a JSON object with its keys in byte order, the first value of a
+// repeated key (as a map of them has always been logged).
+void AppendSortedProperties(std::string& aOut, std::span<const ProductStatsClient::Property> aProperties) {
+    aOut += '{';
+    const std::string_view* last = nullptr;
+    while (true) {
+        const ProductStatsClient::Property* next = nullptr;
+        for (const auto& property : aProperties)
+            if ((!last || property.first > *last) && (!next || property.first < next->first)) next = &property;
+        if (!next) break;
+        if (last) aOut += ',';
+        JsonObjectWriter::AppendString(aOut, next->first);
+        aOut += ':';
+        JsonObjectWriter::AppendString(aOut, next->second);
+        last = &next->first;
+    }
+    aOut += '}';
+}
+
 } // namespace
 
 ProductStatsClient::ProductStatsClient(std::filesystem::path aFolder, ProductStatsSettings aSettings, ServiceClock aClock,
@@ -29,7 +52,7 @@ bool ProductStatsClient::Initialize(std::string& aProblem) {
         if (identity.contains("device_id"))
             Log::Warning(fmt::format("Product analytics: the device id in '{}' is shorter than {} characters; making a new one",
                                      (_folder / kIdentityFile).string(), kMinIdLength));
-        _deviceId = _clock.newUuid();
+        _deviceId = _clock.newUuid().View();
     }
     if (identity.contains("last_event_id") && identity["last_event_id"].is_number_integer())
         _lastEventId = std::max<std::int64_t>(0, identity["last_event_id"].get<std::int64_t>());
@@ -45,43 +68,59 @@ bool ProductStatsClient::WritesEvents() const {
     return _initialized && _settings.enabled && !_settings.dryRun && _queue->IsWritable();
 }
 
-nlohmann::json ProductStatsClient::Shaped(std::string_view aType) {
-    return {{"event_type", std::string(aType)},
-            {"device_id", _deviceId},
-            {"session_id", _sessionId},
-            {"time", _clock.unixMilliseconds()},
-            {"insert_id", _clock.newUuid()},
-            {"event_id", ++_lastEventId},
-            {"platform", "Linux"},
-            {"os_name", _device.platform},
-            {"os_version", _device.osVersion},
-            {"device_model", _device.device},
-            {"app_version", _device.build}};
+void ProductStatsClient::StartEvent(std::string_view aType) {
+    _event.Start();
+    _event.String("event_type", aType);
+    _event.String("device_id", _deviceId);
+    _event.Integer("session_id", _sessionId);
+    _event.Integer("time", _clock.unixMilliseconds());
+    _event.String("insert_id", _clock.newUuid().View());
+    _event.Integer("event_id", ++_lastEventId);
+    _event.String("platform", "Linux");
+    _event.String("os_name", _device.platform);
+    _event.String("os_version", _device.osVersion);
+    _event.String("device_model", _device.device);
+    _event.String("app_version", _device.build);
 }
 
-void ProductStatsClient::Submit(const nlohmann::json& aEvent, std::string_view aSummary) {
-    if (_settings.dryRun) Log::Info(fmt::format("Product analytics (dry run, not queued): {}", aSummary));
-    else if (_settings.infoLog) Log::Info(fmt::format("Product analytics: {}", aSummary));
-    if (WritesEvents()) _queue->Append(aEvent);
+template <class WriteSummary>
+void ProductStatsClient::Submit(const WriteSummary& aSummary) {
+    if (_settings.dryRun || _settings.infoLog) {
+        _logLine = _settings.dryRun ? "Product analytics (dry run, not queued): " : "Product analytics: ";
+        aSummary(_logLine);
+        Log::Info(_logLine);
+    }
+    if (WritesEvents()) _queue->Append(_event.Text());
 }
 
-void ProductStatsClient::LogEvent(std::string_view aType, const Properties& aProperties) {
+void ProductStatsClient::LogEvent(std::string_view aType, std::span<const Property> aProperties) {
     if (!_initialized) return;
     if (aType.empty()) {
         Log::Warning("Product analytics: an event with no type was refused");
         return;
     }
-    nlohmann::json properties = nlohmann::json::object();
-    for (const auto& [key, value] : aProperties) {
-        if (properties.contains(key)) {
-            Log::Warning(fmt::format("Product analytics: event '{}' repeats the property '{}'; its first value is kept", aType, key));
+    // A key seen before is a repeat; the first of each key is kept.
+    auto isRepeat = [&](std::size_t aIndex) {
+        for (std::size_t earlier = 0; earlier < aIndex; ++earlier)
+            if (aProperties[earlier].first == aProperties[aIndex].first) return true;
+        return false;
+    };
+    StartEvent(aType);
+    _event.BeginObject("event_properties");
+    for (std::size_t i = 0; i < aProperties.size(); ++i) {
+        if (isRepeat(i)) {
+            Log::Warning(fmt::format("Product analytics: event '{}' repeats the property '{}'; its first value is kept", aType,
+                                     aProperties[i].first));
             continue;
         }
-        properties[key] = value;
+        _event.String(aProperties[i].first, aProperties[i].second);
     }
-    nlohmann::json event = Shaped(aType);
-    event["event_properties"] = properties;
-    Submit(event, fmt::format("event '{}' {}", aType, properties.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+    _event.EndObject();
+    _event.EndObject();
+    Submit([&](std::string& aLine) {
+        fmt::format_to(std::back_inserter(aLine), "event '{}' ", aType);
+        AppendSortedProperties(aLine, aProperties);
+    });
 }
 
 void ProductStatsClient::SetOnceUserProperty(std::string_view aKey, std::string_view aValue) {
@@ -90,9 +129,14 @@ void ProductStatsClient::SetOnceUserProperty(std::string_view aKey, std::string_
         Log::Warning("Product analytics: a user property with no name was refused");
         return;
     }
-    nlohmann::json event = Shaped("$identify");
-    event["user_properties"] = {{"$setOnce", {{std::string(aKey), std::string(aValue)}}}};
-    Submit(event, fmt::format("set once user property '{}'", aKey));
+    StartEvent("$identify");
+    _event.BeginObject("user_properties");
+    _event.BeginObject("$setOnce");
+    _event.String(aKey, aValue);
+    _event.EndObject();
+    _event.EndObject();
+    _event.EndObject();
+    Submit([&](std::string& aLine) { fmt::format_to(std::back_inserter(aLine), "set once user property '{}'", aKey); });
 }
 
 void ProductStatsClient::SetPaused(bool aPaused) {

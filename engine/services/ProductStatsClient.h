@@ -2,18 +2,18 @@
 // The product-analytics client: events with string properties, set-once user properties, a
 // device id kept in the service folder (so resetting the game's progress keeps it) and sessions
 // named by their start time, every event shaped like the service's HTTP payload and kept in a
-// local queue (see EventQueue). Main thread only.
+// local queue (see EventQueue). An event and its log line are written as text into buffers the
+// client keeps: once warm, an event allocates nothing. Main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/services/EventQueue.h"
+#include "engine/services/JsonObjectWriter.h"
 #include "engine/services/ServiceClock.h"
 #include "engine/services/ServiceTypes.h"
 
@@ -30,7 +30,7 @@ struct ProductStatsSettings {
 
 class ProductStatsClient {
 public:
-    using Properties = std::vector<std::pair<std::string, std::string>>;
+    using Property = std::pair<std::string_view, std::string_view>;  // key, value
     static constexpr std::size_t kMinIdLength = 5;
 
     ProductStatsClient(std::filesystem::path aFolder, ProductStatsSettings aSettings, ServiceClock aClock, DeviceInfo aDevice);
@@ -47,7 +47,7 @@ public:
     void SetApiKey(std::string aKey) { _settings.apiKey = std::move(aKey); }
 
     // Keys must be distinct: a repeated key keeps its first value, with a warning.
-    void LogEvent(std::string_view aType, const Properties& aProperties = {});
+    void LogEvent(std::string_view aType, std::span<const Property> aProperties = {});
     void SetOnceUserProperty(std::string_view aKey, std::string_view aValue);
 
     void SetPaused(bool aPaused);
@@ -63,8 +63,12 @@ public:
     const ProductStatsSettings& Settings() const { return _settings; }
 
 private:
-    nlohmann::json Shaped(std::string_view aType) ;
-    void Submit(const nlohmann::json& aEvent, std::string_view aSummary);
+    // Starts the event with the fields every event carries.
+    void StartEvent(std::string_view aType);
+    // Logs and queues the event written; aSummary(line) appends the log line's text, only when
+    // one is wanted.
+    template <class WriteSummary>
+    void Submit(const WriteSummary& aSummary);
     void SaveIdentity() const;
 
     std::filesystem::path _folder;
@@ -72,6 +76,8 @@ private:
     ServiceClock _clock;
     DeviceInfo _device;
     std::unique_ptr<EventQueue> _queue;
+    JsonObjectWriter _event;
+    std::string _logLine;  // kept for its memory
     std::string _deviceId;
     std::int64_t _sessionId = -1;
     std::int64_t _lastEventId = 0;

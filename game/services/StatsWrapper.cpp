@@ -1,5 +1,7 @@
 #include "game/services/StatsWrapper.h"
 
+#include <iterator>
+
 #include <fmt/format.h>
 
 #include "engine/core/Random.h"
@@ -78,29 +80,36 @@ void StatsWrapper::Reset() {
     _isDebug = false;
 }
 
-void StatsWrapper::TrackEvent(const std::string& aName) {
+void StatsWrapper::TrackEvent(std::string_view aName) {
     Engine::ServiceHub* hub = Hub();
     if (hub && _isReadyAmplitude) hub->ProductStats().LogEvent(aName);
     if (hub && _isReadyGameAnalytics) hub->GameStats().AddDesignEvent(aName);
-    Log("Event: <b>" + aName + "</b>.");
+    if (!_isDebug) return;
+    _logLine = kTag;
+    fmt::format_to(std::back_inserter(_logLine), "Event: <b>{}</b>.", aName);
+    Z::Log(std::string_view(_logLine));
 }
 
-void StatsWrapper::TrackEvent(const std::string& aName, const std::vector<Property>& aProperties) {
+void StatsWrapper::TrackEvent(std::string_view aName, std::span<const Property> aProperties) {
     Engine::ServiceHub* hub = Hub();
     if (hub && _isReadyAmplitude) hub->ProductStats().LogEvent(aName, aProperties);
     if (hub && _isReadyGameAnalytics) {
         // No properties: the plain name, as an id ending in ':' would be refused.
-        std::string designId = aName;
-        for (const auto& [key, value] : aProperties) designId += ":" + key + value;
-        hub->GameStats().AddDesignEvent(designId);
+        _designId = aName;
+        for (const auto& [key, value] : aProperties) {
+            _designId += ':';
+            _designId += key;
+            _designId += value;
+        }
+        hub->GameStats().AddDesignEvent(_designId);
     }
     if (!_isDebug) return;
-    std::string pairs;
-    for (const auto& [key, value] : aProperties) {
-        if (!pairs.empty()) pairs += ',';
-        pairs += key + "=" + value;
-    }
-    Log("TrackEventProperty: <b>" + aName + "</b> (" + pairs + ")");
+    _logLine = kTag;
+    fmt::format_to(std::back_inserter(_logLine), "TrackEventProperty: <b>{}</b> (", aName);
+    for (std::size_t i = 0; i < aProperties.size(); ++i)
+        fmt::format_to(std::back_inserter(_logLine), "{}{}={}", i > 0 ? "," : "", aProperties[i].first, aProperties[i].second);
+    _logLine += ')';
+    Z::Log(std::string_view(_logLine));
 }
 
 void StatsWrapper::TrackVirtualCurrency(const std::string& aItemName, int aCost, const std::string& aCurrency) {
@@ -126,7 +135,10 @@ void StatsWrapper::SetOnceUserProperty(const std::string& aKey, const std::strin
 }
 
 void StatsWrapper::Log(std::string_view aValue) {
-    if (_isDebug) Z::Log(std::string(kTag) + std::string(aValue));
+    if (!_isDebug) return;
+    _logLine = kTag;
+    _logLine += aValue;
+    Z::Log(std::string_view(_logLine));
 }
 
 std::int64_t StatsWrapper::SessionID() {

@@ -3,18 +3,24 @@
 // flow, AdId for ads) with optional key/value properties and it goes to every service that is
 // ready, the product-analytics one as a property map, the game-analytics one as a design event
 // whose id carries the properties ("LevelStart:level5"). Static calls, safe at any time: before
-// the component starts, or after it is gone, nothing that is not ready is sent.
+// the component starts, or after it is gone, nothing that is not ready is sent. Once warm, a
+// tracked event allocates nothing, its debug line included.
 // The service clients are the application's (Engine::Services); tests set a hub of their own.
+#include <array>
+#include <charconv>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/FieldList.h"
+#include "engine/services/ProductStatsClient.h"
 #include "framework/utils/IdText.h"
 
 namespace Velqor {
@@ -61,8 +67,8 @@ namespace Velqor {
 
 class StatsWrapper : public Engine::Behaviour {
 public:
-    // A property: key and value, both text. Keys within one event should be distinct.
-    using Property = std::pair<std::string, std::string>;
+    // A property: key and value, both text, viewed for the call. Keys within one event should be distinct.
+    using Property = Engine::ProductStatsClient::Property;
 
     bool debugLog = false;
     bool enableFacebook = false;
@@ -87,20 +93,26 @@ public:
     // An event without properties.
     template <class T>
     static void Track(T aEnumID) {
-        TrackEvent(Zelkit::Utils::IdText(aEnumID));
+        TrackEvent(Text(aEnumID).View());
     }
     // An event with one property; the value in its text form (an integer as its digits).
     template <class T, class TValue>
     static void Track(T aEnumID, std::string_view aKey, const TValue& aValue) {
-        TrackEvent(Zelkit::Utils::IdText(aEnumID), {Property{std::string(aKey), Zelkit::Utils::IdText(aValue)}});
+        const Text value(aValue);
+        const Property property{aKey, value.View()};
+        TrackEvent(Text(aEnumID).View(), std::span<const Property>(&property, 1));
     }
     template <class T>
-    static void Track(T aEnumID, const std::vector<Property>& aProperties) {
-        TrackEvent(Zelkit::Utils::IdText(aEnumID), aProperties);
+    static void Track(T aEnumID, std::initializer_list<Property> aProperties) {
+        TrackEvent(Text(aEnumID).View(), std::span<const Property>(aProperties.begin(), aProperties.size()));
+    }
+    template <class T>
+    static void Track(T aEnumID, std::span<const Property> aProperties) {
+        TrackEvent(Text(aEnumID).View(), aProperties);
     }
 
-    static void TrackEvent(const std::string& aName);
-    static void TrackEvent(const std::string& aName, const std::vector<Property>& aProperties);
+    static void TrackEvent(std::string_view aName);
+    static void TrackEvent(std::string_view aName, std::span<const Property> aProperties);
     static void TrackVirtualCurrency(const std::string& aItemName, int aCost, const std::string& aCurrency);
     static void SetCustomDimension(const std::string& aValue, int aDimensionIndex);
     static void SetOnceUserProperty(const std::string& aKey, const std::string& aValue);
@@ -124,11 +136,54 @@ public:
     int ExecutionOrder() const override { return -1000; }
 
 private:
+    // An id's or a value's text as Zelkit::Utils::IdText gives it, with no heap string for the
+    // kinds tracked: text is viewed, a named enum's name is viewed, an integer's digits are
+    // written here. Lives for the call that made it.
+    class Text {
+    public:
+        template <class T>
+        explicit Text(const T& aValue) {
+            if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+                _view = std::string_view(aValue);
+            } else if constexpr (Engine::NamedEnum<T>) {
+                for (const auto& [value, name] : Engine::EnumNames<T>::entries)
+                    if (value == aValue) {
+                        _view = name;
+                        return;
+                    }
+                Digits(static_cast<std::underlying_type_t<T>>(aValue));
+            } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+                Digits(aValue);
+            } else {
+                _other = Zelkit::Utils::IdText(aValue);
+                _view = _other;
+            }
+        }
+        Text(const Text&) = delete;
+        Text& operator=(const Text&) = delete;
+
+        std::string_view View() const { return _view; }
+
+    private:
+        template <class TInteger>
+        void Digits(TInteger aValue) {
+            const auto written = std::to_chars(_digits.data(), _digits.data() + _digits.size(), aValue);
+            _view = std::string_view(_digits.data(), static_cast<std::size_t>(written.ptr - _digits.data()));
+        }
+
+        std::array<char, 24> _digits{};
+        std::string _other;  // any other kind of id, as IdText writes it
+        std::string_view _view;
+    };
+
     static inline Engine::ObjectRef<StatsWrapper> _instance;
     static inline bool _isReadyAmplitude = false;
     static inline bool _isReadyFirebase = false;
     static inline bool _isReadyGameAnalytics = false;
     static inline bool _isDebug = false;
+    // The game service's id for the event being tracked and the debug line, kept for their memory.
+    static inline std::string _designId;
+    static inline std::string _logLine;
 };
 
 } // namespace Velqor

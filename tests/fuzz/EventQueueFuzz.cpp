@@ -33,7 +33,11 @@ Engine::ServiceClock FixedClock() {
     Engine::ServiceClock clock;
     clock.unixMilliseconds = [] { return std::int64_t{1'700'000'000'000}; };
     clock.monotonicSeconds = [] { return 0.0; };
-    clock.newUuid = [] { return std::string("00000000-0000-4000-8000-000000000000"); };
+    clock.newUuid = [] {
+        Engine::Uuid id;
+        id.text.fill('0');
+        return id;
+    };
     return clock;
 }
 
@@ -65,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
         Engine::EventQueue queue(Folder(), limits, FixedClock());
         std::string problem;
         if (!queue.Open(problem)) std::abort();
-        if (queue.Records().size() != found.records.size()) std::abort();
-        if (!queue.Append({{"event_type", "Fuzz"}})) std::abort();
+        if (queue.Count() != found.records.size()) std::abort();
+        if (!queue.Append(R"({"event_type":"Fuzz"})")) std::abort();
     }
     std::ifstream in(Folder() / Engine::EventQueue::kFileName, std::ios::binary);
     const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

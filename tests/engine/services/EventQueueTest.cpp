@@ -39,8 +39,13 @@ struct CapturedLog {
 
 std::vector<std::string> Names(const EventQueue& aQueue) {
     std::vector<std::string> names;
-    for (const auto& record : aQueue.Records()) names.push_back(record.event.value("name", ""));
+    for (const auto& record : aQueue.ReadRecords()) names.push_back(record.event.value("name", ""));
     return names;
+}
+
+// An event's text, as the clients hand it to the queue.
+std::string Event(const nlohmann::json& aEvent) {
+    return aEvent.dump();
 }
 
 TEST(EventQueueTest, AppendedEventsSurviveAReopenInOrderWithIncreasingSequence) {
@@ -50,22 +55,25 @@ TEST(EventQueueTest, AppendedEventsSurviveAReopenInOrderWithIncreasingSequence) 
         EventQueue queue(folder.Path(), {}, clock.Clock());
         std::string problem;
         ASSERT_TRUE(queue.Open(problem)) << problem;
-        EXPECT_TRUE(queue.Append({{"name", "a"}}));
-        EXPECT_TRUE(queue.Append({{"name", "b"}}));
+        EXPECT_TRUE(queue.Append(Event({{"name", "a"}})));
+        EXPECT_TRUE(queue.Append(Event({{"name", "b"}})));
     }
     EventQueue queue(folder.Path(), {}, clock.Clock());
     std::string problem;
     ASSERT_TRUE(queue.Open(problem));
     EXPECT_EQ(Names(queue), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(queue.Records()[0].seq, 1);
-    EXPECT_EQ(queue.Records()[1].seq, 2);
-    EXPECT_EQ(queue.Records()[0].queuedAt, *clock.unixMs);
-    ASSERT_TRUE(queue.Append({{"name", "c"}}));
-    EXPECT_EQ(queue.Records().back().seq, 3);
+    EXPECT_EQ(queue.Count(), 2u);
+    EXPECT_EQ(queue.ReadRecords()[0].seq, 1);
+    EXPECT_EQ(queue.ReadRecords()[1].seq, 2);
+    EXPECT_EQ(queue.ReadRecords()[0].queuedAt, *clock.unixMs);
+    ASSERT_TRUE(queue.Append(Event({{"name", "c"}})));
+    EXPECT_EQ(queue.ReadRecords().back().seq, 3);
     // Cleared, the numbering still goes on.
     ASSERT_TRUE(queue.Clear());
-    ASSERT_TRUE(queue.Append({{"name", "d"}}));
-    EXPECT_EQ(queue.Records().back().seq, 4);
+    EXPECT_EQ(queue.Count(), 0u);
+    EXPECT_TRUE(queue.ReadRecords().empty());
+    ASSERT_TRUE(queue.Append(Event({{"name", "d"}})));
+    EXPECT_EQ(queue.ReadRecords().back().seq, 4);
 }
 
 TEST(EventQueueTest, ATornLastLineAndBadLinesAreDroppedAndTheFileKeptAside) {
@@ -90,8 +98,9 @@ TEST(EventQueueTest, ATornLastLineAndBadLinesAreDroppedAndTheFileKeptAside) {
     EXPECT_TRUE(repaired.badLines.empty());
     EXPECT_EQ(repaired.records.size(), 2u);
     // The next event follows the largest number found.
-    ASSERT_TRUE(queue.Append({{"name", "d"}}));
-    EXPECT_EQ(queue.Records().back().seq, 4);
+    ASSERT_TRUE(queue.Append(Event({{"name", "d"}})));
+    EXPECT_EQ(queue.ReadRecords().back().seq, 4);
+    EXPECT_EQ(Names(queue), (std::vector<std::string>{"a", "c", "d"}));
 }
 
 TEST(EventQueueTest, AQueueKilledWhileAppendingReopensWithWholeEventsOnly) {
@@ -104,7 +113,7 @@ TEST(EventQueueTest, AQueueKilledWhileAppendingReopensWithWholeEventsOnly) {
         std::string problem;
         if (!queue.Open(problem)) _exit(2);
         const std::string padding(300, 'x');
-        for (int i = 0;; ++i) queue.Append({{"name", std::to_string(i)}, {"padding", padding}});
+        for (int i = 0;; ++i) queue.Append(Event({{"name", std::to_string(i)}, {"padding", padding}}));
     }
     // Let it append for a while, then kill it mid-stream.
     for (int i = 0; i < 200 && ServiceTest::ReadFile(folder.Path() / EventQueue::kFileName).size() < 200000; ++i) usleep(5000);
@@ -118,10 +127,12 @@ TEST(EventQueueTest, AQueueKilledWhileAppendingReopensWithWholeEventsOnly) {
     std::string problem;
     ASSERT_TRUE(queue.Open(problem)) << problem;  // the dead child's lock is gone
     EXPECT_TRUE(queue.IsWritable());
-    ASSERT_FALSE(queue.Records().empty());
-    for (std::size_t i = 0; i < queue.Records().size(); ++i) {
-        EXPECT_EQ(queue.Records()[i].event.value("name", ""), std::to_string(i));
-        EXPECT_EQ(queue.Records()[i].event.value("padding", "").size(), 300u);
+    const std::vector<Engine::QueuedRecord> records = queue.ReadRecords();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(queue.Count(), records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].event.value("name", ""), std::to_string(i));
+        EXPECT_EQ(records[i].event.value("padding", "").size(), 300u);
     }
     Engine::QueueFileContent after = EventQueue::Parse(ServiceTest::ReadFile(queue.FilePath()));
     EXPECT_FALSE(after.tornTail);
@@ -148,26 +159,79 @@ TEST(EventQueueTest, BoundsDropTheOldestAndCountThemAcrossRuns) {
         ManualClock clock;
         CapturedLog log;
         std::int64_t dropped = 0;
+        std::size_t left = 0;
         {
             EventQueue queue(folder.Path(), c.limits, clock.Clock());
             std::string problem;
             ASSERT_TRUE(queue.Open(problem));
             for (int i = 0; i < c.appends; ++i) {
-                ASSERT_TRUE(queue.Append({{"name", std::to_string(i)}})) << c.what;
+                ASSERT_TRUE(queue.Append(Event({{"name", std::to_string(i)}}))) << c.what;
                 clock.Advance(c.secondsBetween);
             }
-            EXPECT_LE(queue.Records().size(), c.maxLeft) << c.what;
+            const std::vector<Engine::QueuedRecord> records = queue.ReadRecords();
+            EXPECT_EQ(queue.Count(), records.size()) << c.what;
+            EXPECT_LE(records.size(), c.maxLeft) << c.what;
             EXPECT_LE(ServiceTest::ReadFile(queue.FilePath()).size(), c.limits.maxBytes) << c.what;
-            // The newest is always kept; what went was the oldest.
-            EXPECT_EQ(queue.Records().back().event.value("name", ""), std::to_string(c.appends - 1)) << c.what;
+            // What is left is the newest, in order; what went was the oldest.
+            ASSERT_FALSE(records.empty()) << c.what;
+            const std::size_t firstLeft = static_cast<std::size_t>(c.appends) - records.size();
+            for (std::size_t i = 0; i < records.size(); ++i)
+                EXPECT_EQ(records[i].event.value("name", ""), std::to_string(firstLeft + i)) << c.what;
             dropped = queue.Dropped();
-            EXPECT_EQ(static_cast<std::size_t>(dropped) + queue.Records().size(), static_cast<std::size_t>(c.appends)) << c.what;
+            left = records.size();
+            EXPECT_EQ(static_cast<std::size_t>(dropped) + records.size(), static_cast<std::size_t>(c.appends)) << c.what;
             EXPECT_GT(dropped, 0) << c.what;
         }
         std::int64_t persisted = 0;
-        EventQueue::ReadFolder(folder.Path(), persisted);
+        const Engine::QueueFileContent content = EventQueue::ReadFolder(folder.Path(), persisted);
         EXPECT_EQ(persisted, dropped) << c.what;
+        EXPECT_EQ(content.records.size(), left) << c.what;
+        EXPECT_TRUE(content.badLines.empty() && !content.tornTail) << c.what;
     }
+}
+
+TEST(EventQueueTest, RecordsInEitherKeyOrderAreReadAndKeptAsFoundThroughADrop) {
+    TempFolder folder;
+    ManualClock clock;
+    CapturedLog log;
+    std::filesystem::create_directories(folder.Path());
+    // Lines as an earlier version wrote them: keys in alphabetical order.
+    std::vector<std::string> old;
+    for (int i = 1; i <= 3; ++i)
+        old.push_back(nlohmann::json{{"seq", i}, {"queued_at", *clock.unixMs}, {"attempts", 0}, {"event", {{"name", std::to_string(i)}}}}
+                          .dump());
+    std::ofstream(folder.Path() / EventQueue::kFileName) << old[0] << '\n' << old[1] << '\n' << old[2] << '\n';
+    QueueLimits limits;
+    limits.maxCount = 3;
+    EventQueue queue(folder.Path(), limits, clock.Clock());
+    std::string problem;
+    ASSERT_TRUE(queue.Open(problem));
+    EXPECT_EQ(queue.Count(), 3u);
+    ASSERT_TRUE(queue.Append(Event({{"name", "4"}})));  // the count bound drops the oldest
+    EXPECT_TRUE(log.Contains("dropped 1 events: queue full"));
+    EXPECT_EQ(Names(queue), (std::vector<std::string>{"2", "3", "4"}));
+    const std::string file = ServiceTest::ReadFile(queue.FilePath());
+    EXPECT_EQ(file.substr(0, old[1].size() + old[2].size() + 2), old[1] + "\n" + old[2] + "\n");
+    const nlohmann::json newest = nlohmann::json::parse(file.substr(old[1].size() + old[2].size() + 2));
+    EXPECT_EQ(newest, (nlohmann::json{{"seq", 4}, {"queued_at", *clock.unixMs}, {"attempts", 0}, {"event", {{"name", "4"}}}}));
+}
+
+TEST(EventQueueTest, AnEventOverTheSizeLimitIsRefusedAndTheQueueKept) {
+    TempFolder folder;
+    ManualClock clock;
+    CapturedLog log;
+    QueueLimits limits;
+    limits.maxBytes = 200;
+    EventQueue queue(folder.Path(), limits, clock.Clock());
+    std::string problem;
+    ASSERT_TRUE(queue.Open(problem));
+    ASSERT_TRUE(queue.Append(Event({{"name", "a"}})));
+    EXPECT_FALSE(queue.Append(Event({{"name", std::string(300, 'x')}})));
+    EXPECT_TRUE(log.Contains("over the queue's size limit of 200 bytes; not queued"));
+    EXPECT_EQ(Names(queue), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(queue.Dropped(), 0);
+    ASSERT_TRUE(queue.Append(Event({{"name", "b"}})));
+    EXPECT_EQ(queue.ReadRecords().back().seq, 2);
 }
 
 TEST(EventQueueTest, ASecondQueueOnTheSameFolderWritesNothingAndSaysSo) {
@@ -176,13 +240,14 @@ TEST(EventQueueTest, ASecondQueueOnTheSameFolderWritesNothingAndSaysSo) {
     EventQueue first(folder.Path(), {}, clock.Clock());
     std::string problem;
     ASSERT_TRUE(first.Open(problem));
-    ASSERT_TRUE(first.Append({{"name", "a"}}));
+    ASSERT_TRUE(first.Append(Event({{"name", "a"}})));
 
     CapturedLog log;
     EventQueue second(folder.Path(), {}, clock.Clock());
     ASSERT_TRUE(second.Open(problem));
     EXPECT_FALSE(second.IsWritable());
-    EXPECT_FALSE(second.Append({{"name", "b"}}));
+    EXPECT_EQ(second.Count(), 1u);
+    EXPECT_FALSE(second.Append(Event({{"name", "b"}})));
     EXPECT_TRUE(log.Contains("in use by another running game"));
     std::int64_t dropped = 0;
     EXPECT_EQ(EventQueue::ReadFolder(folder.Path(), dropped).records.size(), 1u);
@@ -196,7 +261,7 @@ TEST(EventQueueTest, AFolderThatCannotBeMadeIsAProblemNotACrash) {
     std::string problem;
     EXPECT_FALSE(queue.Open(problem));
     EXPECT_NE(problem.find("cannot create the queue folder"), std::string::npos);
-    EXPECT_FALSE(queue.Append({{"name", "a"}}));
+    EXPECT_FALSE(queue.Append(Event({{"name", "a"}})));
 }
 
 } // namespace

@@ -25,7 +25,7 @@ Engine::DeviceInfo Device() {
 
 std::vector<std::string> Categories(const Engine::EventQueue& aQueue) {
     std::vector<std::string> categories;
-    for (const auto& record : aQueue.Records()) categories.push_back(record.event.value("category", ""));
+    for (const auto& record : aQueue.ReadRecords()) categories.push_back(record.event.value("category", ""));
     return categories;
 }
 
@@ -79,7 +79,7 @@ TEST(GameStatsClientTest, EventsCarryTheAnnotationsAndSessionsFollowTheTimeout) 
         client.SetCustomDimension(2, "blue");
         EXPECT_TRUE(client.AddDesignEvent("LevelStart:level5"));
         EXPECT_FALSE(client.AddDesignEvent("LevelStart:"));
-        const auto& design = client.Queue().Records().back().event;
+        const nlohmann::json design = client.Queue().ReadRecords().back().event;
         EXPECT_EQ(design["event_id"], "LevelStart:level5");
         EXPECT_EQ(design["v"], 2);
         EXPECT_EQ(design["user_id"], client.UserId());
@@ -99,7 +99,7 @@ TEST(GameStatsClientTest, EventsCarryTheAnnotationsAndSessionsFollowTheTimeout) 
         client.SetPaused(false);
         EXPECT_EQ(client.SessionNum(), 2);
         EXPECT_EQ(Categories(client.Queue()), (std::vector<std::string>{"user", "design", "session_end", "user"}));
-        EXPECT_EQ(client.Queue().Records()[2].event["length"], 60);
+        EXPECT_EQ(client.Queue().ReadRecords()[2].event["length"], 60);
     }
     // The user, the session count and the dimensions are kept for the next run.
     GameStatsClient next(folder.Path(), settings, clock.Clock(), Device());
@@ -145,11 +145,73 @@ TEST(GameStatsClientTest, OptOutAndDryRunLogButQueueNothing) {
         std::string problem;
         ASSERT_TRUE(client.Initialize(problem));
         EXPECT_TRUE(client.AddDesignEvent("GameStarted"));
-        EXPECT_TRUE(client.Queue().Records().empty());
+        EXPECT_EQ(client.Queue().Count(), 0u);
+        EXPECT_TRUE(client.Queue().ReadRecords().empty());
         bool said = false;
         for (const auto& line : log.lines) said = said || line.find("dry run, not queued") != std::string::npos;
         EXPECT_EQ(said, dryRun);
     }
+}
+
+bool HasLine(const CapturedLog& aLog, const std::string& aLine) {
+    for (const auto& line : aLog.lines)
+        if (line == aLine) return true;
+    return false;
+}
+
+TEST(GameStatsClientTest, LogLinesSayWhatWasQueuedAndAValueStaysFloatingPoint) {
+    TempFolder folder;
+    ManualClock clock;
+    Engine::GameStatsSettings settings;
+    settings.infoLog = true;
+    settings.verboseLog = true;
+    CapturedLog log;
+    GameStatsClient client(folder.Path(), settings, clock.Clock(), Device());
+    std::string problem;
+    ASSERT_TRUE(client.Initialize(problem));
+    EXPECT_TRUE(client.AddDesignEvent("Score:level2", 2.5));
+    EXPECT_TRUE(client.AddDesignEvent("Score", 4.0));
+    EXPECT_TRUE(client.AddDesignEvent("Plain"));
+    EXPECT_TRUE(HasLine(log, "Game analytics: Start session 1"));
+    EXPECT_TRUE(HasLine(log, "Game analytics: Add DESIGN event: {eventId:Score:level2, value:2.5}"));
+    EXPECT_TRUE(HasLine(log, "Game analytics: Add DESIGN event: {eventId:Score, value:4}"));
+    EXPECT_TRUE(HasLine(log, "Game analytics: Add DESIGN event: {eventId:Plain}"));
+    const std::vector<Engine::QueuedRecord> records = client.Queue().ReadRecords();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_TRUE(records[1].event["value"].is_number_float());
+    EXPECT_EQ(records[1].event["value"], 2.5);
+    EXPECT_TRUE(records[2].event["value"].is_number_float());
+    EXPECT_EQ(records[2].event["value"], 4.0);
+    EXPECT_FALSE(records[3].event.contains("value"));
+    // The verbose line is the queued event's JSON.
+    std::vector<nlohmann::json> verbose;
+    const std::string prefix = "Game analytics event: ";
+    for (const auto& line : log.lines)
+        if (line.rfind(prefix, 0) == 0) verbose.push_back(nlohmann::json::parse(line.substr(prefix.size())));
+    ASSERT_EQ(verbose.size(), records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(verbose[i], records[i].event) << i;
+}
+
+TEST(ProductStatsClientTest, AnyBytesInPropertiesMakeValidLinesAndTheLogListsKeysInOrder) {
+    TempFolder folder;
+    ManualClock clock;
+    Engine::ProductStatsSettings settings;
+    settings.infoLog = true;
+    CapturedLog log;
+    ProductStatsClient client(folder.Path(), settings, clock.Clock(), Device());
+    std::string problem;
+    ASSERT_TRUE(client.Initialize(problem));
+    const std::string odd = std::string("say \"hi\"\\\n\x01\xFF caf\xC3\xA9", 18);
+    const ProductStatsClient::Property properties[] = {{"mode", odd}, {"level", "12"}, {"mode", "second"}, {"b\"k", "v"}};
+    client.LogEvent("Level\"Failed", properties);
+    EXPECT_TRUE(HasLine(log, "Product analytics: event 'Level\"Failed' "
+                             "{\"b\\\"k\":\"v\",\"level\":\"12\",\"mode\":\"say \\\"hi\\\"\\\\\\n\\u0001\xEF\xBF\xBD caf\xC3\xA9\"}"))
+        << (log.lines.empty() ? "" : log.lines.back());
+    const std::string file = ServiceTest::ReadFile(client.Queue().FilePath());
+    const nlohmann::json line = nlohmann::json::parse(file.substr(0, file.find('\n')));
+    EXPECT_EQ(line["event"]["event_type"], "Level\"Failed");
+    EXPECT_EQ(line["event"]["event_properties"],
+              (nlohmann::json{{"mode", "say \"hi\"\\\n\x01\xEF\xBF\xBD caf\xC3\xA9"}, {"level", "12"}, {"b\"k", "v"}}));
 }
 
 TEST(ProductStatsClientTest, EventsKeepTheFirstOfARepeatedKeyAndTheDeviceIdStays) {
@@ -164,8 +226,9 @@ TEST(ProductStatsClientTest, EventsKeepTheFirstOfARepeatedKeyAndTheDeviceIdStays
         ASSERT_TRUE(client.Initialize(problem));
         deviceId = client.DeviceId();
         EXPECT_GE(deviceId.size(), ProductStatsClient::kMinIdLength);
-        client.LogEvent("LevelFailed", {{"level", "12"}, {"level", "13"}, {"mode", "hard"}});
-        const auto& event = client.Queue().Records().back().event;
+        const ProductStatsClient::Property properties[] = {{"level", "12"}, {"level", "13"}, {"mode", "hard"}};
+        client.LogEvent("LevelFailed", properties);
+        const nlohmann::json event = client.Queue().ReadRecords().back().event;
         EXPECT_EQ(event["event_type"], "LevelFailed");
         EXPECT_EQ(event["event_properties"], (nlohmann::json{{"level", "12"}, {"mode", "hard"}}));
         EXPECT_EQ(event["device_id"], deviceId);
@@ -175,14 +238,14 @@ TEST(ProductStatsClientTest, EventsKeepTheFirstOfARepeatedKeyAndTheDeviceIdStays
         for (const auto& line : log.lines) warned = warned || line.find("repeats the property 'level'") != std::string::npos;
         EXPECT_TRUE(warned);
         client.SetOnceUserProperty("cohort", "a");
-        EXPECT_EQ(client.Queue().Records().back().event["user_properties"]["$setOnce"]["cohort"], "a");
+        EXPECT_EQ(client.Queue().ReadRecords().back().event["user_properties"]["$setOnce"]["cohort"], "a");
     }
     ProductStatsClient again(folder.Path(), settings, clock.Clock(), Device());
     std::string problem;
     ASSERT_TRUE(again.Initialize(problem));
     EXPECT_EQ(again.DeviceId(), deviceId);
     again.LogEvent("GameStarted");
-    EXPECT_EQ(again.Queue().Records().back().event["event_id"], 3);
+    EXPECT_EQ(again.Queue().ReadRecords().back().event["event_id"], 3);
 }
 
 } // namespace

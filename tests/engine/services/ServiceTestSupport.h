@@ -1,5 +1,6 @@
 #pragma once
 // A temporary data folder and fixed clocks for the service client tests.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -41,7 +42,12 @@ struct ManualClock {
         Engine::ServiceClock clock;
         clock.unixMilliseconds = [ms = unixMs] { return *ms; };
         clock.monotonicSeconds = [s = seconds] { return *s; };
-        clock.newUuid = [n = ids] { return "00000000-0000-4000-8000-" + std::string(11, '0') + std::to_string((*n)++ % 10); };
+        clock.newUuid = [n = ids] {
+            const std::string text = "00000000-0000-4000-8000-" + std::string(11, '0') + std::to_string((*n)++ % 10);
+            Engine::Uuid id;
+            std::copy(text.begin(), text.end(), id.text.begin());
+            return id;
+        };
         return clock;
     }
     void Advance(double aSeconds) const {

@@ -13,7 +13,7 @@ protected:
             a.trackStats = aTrackStats;
         });
     }
-    const nlohmann::json& LastProductEvent() { return hub->ProductStats().Queue().Records().back().event; }
+    nlohmann::json LastProductEvent() { return hub->ProductStats().Queue().ReadRecords().back().event; }
     void Frames(int aCount) {
         for (int i = 0; i < aCount; ++i) world->Frame(1.0 / 60.0);
     }
@@ -45,12 +45,12 @@ TEST_F(AdWrapperTest, TrackingPassesCodeThenPlaceOnlyWithTrackStats) {
     AdWrapper* ads = Start();
     ads->Track(AdId::AdRewardError, 508, "Shop");
     EXPECT_EQ(LastProductEvent()["event_type"], "AdRewardError");
-    EXPECT_EQ(hub->GameStats().Queue().Records().back().event["event_id"], "AdRewardError:code508:placeShop");
-    const std::size_t count = hub->ProductStats().Queue().Records().size();
+    EXPECT_EQ(hub->GameStats().Queue().ReadRecords().back().event["event_id"], "AdRewardError:code508:placeShop");
+    const std::size_t count = hub->ProductStats().Queue().Count();
     ads->trackStats = false;
     ads->Track(AdId::AdRewardError, 508, "Shop");
     ads->Track(AdId::AdInterShow, "place", "Shop");
-    EXPECT_EQ(hub->ProductStats().Queue().Records().size(), count);
+    EXPECT_EQ(hub->ProductStats().Queue().Count(), count);
 }
 
 TEST_F(AdWrapperTest, InterstitialShowsSubscribeThePauseOnceAndTheCloseStopsTheTimer) {
@@ -228,7 +228,7 @@ TEST_F(AdTestNetworkTest, WithTestAdsARewardedAdPlaysItsWholeSequenceOnce) {
     Frames(60 * 8);
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(AdWrapper::Interstitial()->IsReady());
-    EXPECT_EQ(hub->ProductStats().Queue().Records().back().event["event_type"], "AdInterShow");
+    EXPECT_EQ(hub->ProductStats().Queue().ReadRecords().back().event["event_type"], "AdInterShow");
 }
 
 TEST_F(AdTestNetworkTest, WithoutAKeyOrWithoutTestAdsNoNetworkIsConnected) {

@@ -11,8 +11,8 @@ protected:
     StatsWrapper* Start(bool aDebug = true) {
         return Add<StatsWrapper>("Stats", [aDebug](StatsWrapper& s) { s.debugLog = aDebug; });
     }
-    const nlohmann::json& LastGameEvent() { return hub->GameStats().Queue().Records().back().event; }
-    const nlohmann::json& LastProductEvent() { return hub->ProductStats().Queue().Records().back().event; }
+    nlohmann::json LastGameEvent() { return hub->GameStats().Queue().ReadRecords().back().event; }
+    nlohmann::json LastProductEvent() { return hub->ProductStats().Queue().ReadRecords().back().event; }
 };
 
 TEST_F(StatsWrapperTest, ALevelEventGoesToBothServicesAndTheDebugLog) {
@@ -39,9 +39,9 @@ TEST_F(StatsWrapperTest, PropertyEdgeCasesAreSentSoundly) {
     EXPECT_TRUE(Logged("TrackEventProperty: <b>LevelStart</b> ()"));
 
     // Five pairs make six segments: refused by the game service with a warning, still sent to the other.
-    const std::size_t before = hub->GameStats().Queue().Records().size();
+    const std::size_t before = hub->GameStats().Queue().Count();
     StatsWrapper::Track(TrackId::LevelStart, {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}, {"e", "5"}});
-    EXPECT_EQ(hub->GameStats().Queue().Records().size(), before);
+    EXPECT_EQ(hub->GameStats().Queue().Count(), before);
     EXPECT_TRUE(Logged("design event 'LevelStart:a1:b2:c3:d4:e5' refused: more than 5 segments"));
     EXPECT_EQ(LastProductEvent()["event_properties"].size(), 5u);
 
@@ -56,7 +56,7 @@ TEST_F(StatsWrapperTest, BeforeStartNothingIsSentAndTheIdsArePlaceholders) {
     StatsWrapper::Track(TrackId::GameStarted);
     EXPECT_FALSE(StatsWrapper::IsReadyAmplitude());
     EXPECT_FALSE(hub->GameStats().IsInitialized());
-    EXPECT_TRUE(hub->GameStats().Queue().Records().empty());
+    EXPECT_EQ(hub->GameStats().Queue().Count(), 0u);
     EXPECT_EQ(StatsWrapper::DeviceID(), "<Undifined>");
     for (int i = 0; i < 20; ++i) {
         std::int64_t id = StatsWrapper::SessionID();
