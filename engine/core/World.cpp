@@ -32,6 +32,13 @@ bool World::RunsBefore(const Behaviour* a, const Behaviour* b) {
 
 World::World() {
     if (!gCurrent) gCurrent = this;
+    // Room for a busy frame's destroys from the start, so that ordinary play never grows the lists.
+    constexpr std::size_t kDestroyRoom = 64;
+    _destroyQueue.reserve(kDestroyRoom);
+    _timedDestroys.reserve(kDestroyRoom);
+    _destroyStorage.batch.reserve(kDestroyRoom);
+    _destroyStorage.objects.reserve(kDestroyRoom);
+    _destroyStorage.due.reserve(kDestroyRoom);
 }
 
 World::~World() {

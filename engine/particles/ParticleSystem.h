@@ -111,6 +111,8 @@ private:
 // The world's enabled particle effects, for the renderers.
 class ParticleRegistry final : public WorldModule {
 public:
+    // Room for the effects a busy scene plays at once, so that starting one in play allocates nothing.
+    ParticleRegistry() { _systems.reserve(64); }
     // The world's registry, added on first use.
     static ParticleRegistry& Of(World& aWorld);
     void Add(ParticleSystem& aSystem);
