@@ -70,6 +70,9 @@ public:
         _hasRemoved = true;
     }
 
+    // Room for that many listeners, so that subscribing them allocates nothing.
+    void Reserve(std::size_t aCount) { _listeners.reserve(aCount); }
+
     // Listeners that are still subscribed.
     std::size_t Count() const {
         std::size_t count = _added.size();

@@ -26,6 +26,13 @@ public:
     Event<ZelEntity&> EventEntityAddedToEngine;
     Event<ZelEntity&> EventEntityRemovedFromEngine;
 
+    // The engine subscribes to both events when it registers the entity: room for that now, so a
+    // registration during play (a pooled label shown) allocates nothing.
+    ZelEntity() {
+        EventComponentAdded.Reserve(1);
+        EventComponentRemoved.Reserve(1);
+    }
+
     Engine::Transform& Transform() const { return GetTransform(); }
     Engine::Vector3 Position() const { return GetTransform().Position(); }
     void SetPosition(Engine::Vector3 aPosition) { GetTransform().SetPosition(aPosition); }
