@@ -4,6 +4,7 @@
 // A trigger reports overlaps (enter, stay, exit) instead of pushing back.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/FiniteGuard.h"
@@ -37,6 +38,10 @@ public:
     void OnDisable() override;
     // Under another body now, or none: the collider joins that body's shape before the next step.
     void OnTransformParentChanged() override;
+    // Its object's behaviours are the ones told of its contacts.
+    void OnSiblingAdded(Component& aSibling) override;
+    void OnSiblingDestroying(Component& aSibling) override;
+    void OnLayerChanged() override;
 
 protected:
     // The shape in the collider's own frame, with aScale (the object's absolute lossy scale)
@@ -58,6 +63,23 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class ContactTracker;
+    friend class Rigidbody;
+
+    // A behaviour told of the collider's contacts, and the hooks it was seen to leave as the
+    // base's no-ops (those calls are skipped without reading the behaviour).
+    struct Listener {
+        Behaviour* behaviour;  // null once it is freed
+        unsigned unusedHooks;
+    };
+
+    void SetBody(Rigidbody* aBody) {
+        _body = aBody;
+        _listenersDirty = true;
+    }
+    // A behaviour on its object or its body's object was added: the list is made again when next told.
+    void ListenersChanged() { _listenersDirty = true; }
+    // A behaviour on its object or its body's object is about to be freed.
+    void ForgetListener(const Component& aComponent);
 
     bool _isTrigger = false;
 
@@ -83,6 +105,10 @@ private:
     Vector3 _syncedPosition;
     Quaternion _syncedRotation;
     std::uint32_t _syncedVersion = 0;  // the transform's pose version when last read
+    // The behaviours of its object, then those of its body's object (when that is another), in
+    // component order; kept by the contact tracker.
+    std::vector<Listener> _listeners;
+    bool _listenersDirty = true;
 };
 
 } // namespace Engine

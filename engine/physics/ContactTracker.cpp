@@ -95,8 +95,9 @@ void ContactTracker::Collect(btDispatcher& aDispatcher) {
 void ContactTracker::Compare() {
     _next.clear();
     _events.clear();
-    auto event = [](Kind aKind, const Pair& aPair) {
-        return Event{aKind, aPair.key, aPair.low, aPair.high, aPair.lowTold, aPair.highTold,
+    // Enters and stays are told of pairs kept in _next, which become _pairs.
+    auto event = [&](Kind aKind, const Pair& aPair) {
+        return Event{aKind, aPair.key, _next.size() - 1, aPair.low, aPair.high, aPair.lowTold, aPair.highTold,
                      aPair.point, aPair.normal, aPair.impulse};
     };
     auto ended = [&](const Pair& aPair) {
@@ -138,7 +139,8 @@ ContactTracker::Pair* ContactTracker::FindPair(const Key& aKey) {
 
 void ContactTracker::Dispatch() {
     // Callbacks never add events, so indices stay valid; the pairs may shrink under them (a
-    // collider that leaves is forgotten at once), so each side looks its pair up again.
+    // collider that leaves is forgotten at once), and from then on each side looks its pair up.
+    _pairsForgotten = false;
     for (std::size_t k = 0; k < _events.size(); ++k) {
         const Event& e = _events[k];
         if (e.kind == Kind::TriggerExit) {
@@ -147,7 +149,7 @@ void ContactTracker::Dispatch() {
         }
         const bool enter = e.kind != Kind::TriggerStay;
         for (bool lowSide : {true, false}) {
-            Pair* pair = FindPair(e.key);
+            Pair* pair = _pairsForgotten ? FindPair(e.key) : &_pairs[e.pair];
             Collider* low = e.low.Get();
             Collider* high = e.high.Get();
             if (!pair || !low || !high) break;  // one of them left: its exits are told already
@@ -160,11 +162,12 @@ void ContactTracker::Dispatch() {
 
 void ContactTracker::Forget(Collider& aCollider) {
     std::vector<Event> exits;
-    std::erase_if(_pairs, [&](const Pair& p) {
+    const std::size_t erased = std::erase_if(_pairs, [&](const Pair& p) {
         if (p.low != &aCollider && p.high != &aCollider) return false;
-        if (p.trigger) exits.push_back({Kind::TriggerExit, p.key, p.low, p.high, p.lowTold, p.highTold, {}, {}, {}});
+        if (p.trigger) exits.push_back({Kind::TriggerExit, p.key, 0, p.low, p.high, p.lowTold, p.highTold, {}, {}, {}});
         return true;
     });
+    if (erased > 0) _pairsForgotten = true;
     for (const Event& e : exits) TellExit(e);
 }
 
@@ -178,16 +181,31 @@ void ContactTracker::TellExit(const Event& aEvent) {
     }
 }
 
-Behaviour* ContactTracker::AsBehaviour(Component& aComponent) {
-    const std::type_info* type = &typeid(aComponent);
-    for (const auto& [known, isBehaviour] : _behaviourTypes)
-        if (known == type) return isBehaviour ? static_cast<Behaviour*>(&aComponent) : nullptr;
-    auto* behaviour = dynamic_cast<Behaviour*>(&aComponent);
-    _behaviourTypes.emplace_back(type, behaviour != nullptr);
-    return behaviour;
+void ContactTracker::FindListeners(Collider& aCollider) {
+    aCollider._listenersDirty = false;
+    aCollider._listeners.clear();
+    auto add = [&](const GameObject& aObject) {
+        for (const auto& component : aObject.Components())
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) aCollider._listeners.push_back({behaviour, 0u});
+    };
+    const GameObject& own = aCollider.GetGameObject();
+    add(own);
+    if (const Rigidbody* body = aCollider._body; body && &body->GetGameObject() != &own) add(body->GetGameObject());
+}
+
+unsigned ContactTracker::HookOf(Kind aKind) {
+    switch (aKind) {
+    case Kind::ContactEnter: return Behaviour::kContactEnterHook;
+    case Kind::TriggerEnter: return Behaviour::kTriggerEnterHook;
+    case Kind::TriggerStay: return Behaviour::kTriggerStayHook;
+    case Kind::TriggerExit: break;
+    }
+    return Behaviour::kTriggerExitHook;
 }
 
 void ContactTracker::TellSide(Kind aKind, Collider& aSelf, Collider& aOther, const Event& aEvent, bool aSelfIsLow) {
+    if (aSelf._listenersDirty) FindListeners(aSelf);
+    const unsigned hook = HookOf(aKind);
     Contact contact;
     if (aKind == Kind::ContactEnter) {
         contact.collider = &aOther;
@@ -197,27 +215,31 @@ void ContactTracker::TellSide(Kind aKind, Collider& aSelf, Collider& aOther, con
         contact.normal = aSelfIsLow ? aEvent.normal : -aEvent.normal;
         contact.impulse = aSelfIsLow ? aEvent.impulse : -aEvent.impulse;
     }
-    auto tell = [&](GameObject& aObject) {
-        if (!aObject.ActiveInHierarchy() || aObject.IsDestroyRequested()) return;
-        const auto& components = aObject.Components();
-        // Components added by a callback hear from the next event on.
-        const std::size_t count = components.size();
-        for (std::size_t i = 0; i < count && i < components.size(); ++i) {
-            Behaviour* behaviour = AsBehaviour(*components[i]);
-            if (!behaviour || behaviour->IsDestroyRequested()) continue;
-            switch (aKind) {
-            case Kind::ContactEnter: behaviour->OnContactEnter(contact); break;
-            case Kind::TriggerEnter: behaviour->OnTriggerEnter(aOther); break;
-            case Kind::TriggerStay: behaviour->OnTriggerStay(aOther); break;
-            case Kind::TriggerExit: behaviour->OnTriggerExit(aOther); break;
-            }
+    const ObjectRef<Collider>& self = aSelfIsLow ? aEvent.low : aEvent.high;
+    const ObjectRef<Collider>& other = aSelfIsLow ? aEvent.high : aEvent.low;
+    // By index, re-reading the list: a callback may free a behaviour (its entry is cleared) or
+    // add one (it hears from the next event on).
+    std::vector<Collider::Listener>& listeners = aSelf._listeners;
+    const std::size_t count = listeners.size();
+    for (std::size_t i = 0; i < count && i < listeners.size(); ++i) {
+        Collider::Listener& listener = listeners[i];
+        if (!listener.behaviour || (listener.unusedHooks & hook)) continue;
+        Behaviour& behaviour = *listener.behaviour;
+        if (!behaviour.UsesHook(hook)) {
+            listener.unusedHooks |= hook;
+            continue;
         }
-    };
-    GameObject& own = aSelf.GetGameObject();
-    Rigidbody* body = aSelf.AttachedRigidbody();
-    GameObject* bodyObject = body && &body->GetGameObject() != &own ? &body->GetGameObject() : nullptr;
-    tell(own);
-    if (bodyObject) tell(*bodyObject);
+        const GameObject& object = behaviour.GetGameObject();
+        if (behaviour.IsDestroyRequested() || !object.ActiveInHierarchy() || object.IsDestroyRequested()) continue;
+        switch (aKind) {
+        case Kind::ContactEnter: behaviour.OnContactEnter(contact); break;
+        case Kind::TriggerEnter: behaviour.OnTriggerEnter(aOther); break;
+        case Kind::TriggerStay: behaviour.OnTriggerStay(aOther); break;
+        case Kind::TriggerExit: behaviour.OnTriggerExit(aOther); break;
+        }
+        // A callback freed one of the two: this side hears no more of the pair.
+        if (!self.Get() || !other.Get()) return;
+    }
 }
 
 } // namespace Engine

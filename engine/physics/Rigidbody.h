@@ -128,6 +128,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnTransformParentChanged() override;
+    // Its object's behaviours are told of its colliders' contacts too.
+    void OnSiblingAdded(Component& aSibling) override;
+    void OnSiblingDestroying(Component& aSibling) override;
+    void OnLayerChanged() override;
 
 private:
     friend class PhysicsWorld;
@@ -153,6 +157,7 @@ private:
     std::vector<Collider*> _shapeChildren;  // the compound's children, by child index
     int _depth = 0;                         // hierarchy depth: parents write back before children
     int _layer = 0;                         // layer the body was added with
+    int _number = 0;                        // tells its Bullet objects apart from others' in the pair filter
     bool _inWorld = false;
     bool _rebuild = false;                  // compound and mass must be rebuilt
     bool _readd = false;                    // must leave and rejoin the broadphase
