@@ -48,13 +48,7 @@ void Collider::OnLayerChanged() {
 
 void Collider::OnSiblingAdded(Component&) { ListenersChanged(); }
 
-void Collider::OnSiblingDestroying(Component& aSibling) { ForgetListener(aSibling); }
-
-void Collider::ForgetListener(const Component& aComponent) {
-    for (Listener& listener : _listeners)
-        if (listener.behaviour == &aComponent) listener.behaviour = nullptr;
-    _listenersDirty = true;
-}
+void Collider::OnSiblingDestroying(Component&) { ListenersChanged(); }
 
 void Collider::ShapeChanged() {
     _shapeDirty = true;

@@ -68,7 +68,7 @@ private:
     // A behaviour told of the collider's contacts, and the hooks it was seen to leave as the
     // base's no-ops (those calls are skipped without reading the behaviour).
     struct Listener {
-        Behaviour* behaviour;  // null once it is freed
+        Behaviour* behaviour;
         unsigned unusedHooks;
     };
 
@@ -76,10 +76,9 @@ private:
         _body = aBody;
         _listenersDirty = true;
     }
-    // A behaviour on its object or its body's object was added: the list is made again when next told.
+    // A component on its object or its body's object was added or is about to be freed: the
+    // list is made again before it is next told anything.
     void ListenersChanged() { _listenersDirty = true; }
-    // A behaviour on its object or its body's object is about to be freed.
-    void ForgetListener(const Component& aComponent);
 
     bool _isTrigger = false;
 

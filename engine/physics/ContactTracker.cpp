@@ -217,13 +217,13 @@ void ContactTracker::TellSide(Kind aKind, Collider& aSelf, Collider& aOther, con
     }
     const ObjectRef<Collider>& self = aSelfIsLow ? aEvent.low : aEvent.high;
     const ObjectRef<Collider>& other = aSelfIsLow ? aEvent.high : aEvent.low;
-    // By index, re-reading the list: a callback may free a behaviour (its entry is cleared) or
-    // add one (it hears from the next event on).
+    // By index, re-reading the list: a callback that adds a behaviour makes a nested event (one
+    // told from within a callback) list them again. Those added hear from the next event on.
     std::vector<Collider::Listener>& listeners = aSelf._listeners;
     const std::size_t count = listeners.size();
     for (std::size_t i = 0; i < count && i < listeners.size(); ++i) {
         Collider::Listener& listener = listeners[i];
-        if (!listener.behaviour || (listener.unusedHooks & hook)) continue;
+        if (listener.unusedHooks & hook) continue;
         Behaviour& behaviour = *listener.behaviour;
         if (!behaviour.UsesHook(hook)) {
             listener.unusedHooks |= hook;

@@ -235,8 +235,8 @@ void Rigidbody::OnSiblingAdded(Component&) {
     for (Collider* collider : _colliders) collider->ListenersChanged();
 }
 
-void Rigidbody::OnSiblingDestroying(Component& aSibling) {
-    for (Collider* collider : _colliders) collider->ForgetListener(aSibling);
+void Rigidbody::OnSiblingDestroying(Component&) {
+    for (Collider* collider : _colliders) collider->ListenersChanged();
 }
 
 } // namespace Engine

@@ -83,7 +83,10 @@ TEST_P(ListenerTargetTest, ABehaviourDestroyedAfterThePairFormedHearsNoMoreAndTh
     Step(3);
     Destroy(&doomed);
     log.clear();
-    Step(3);  // freed at the end of the first of these frames
+    Step();  // freed at the end of this frame
+    // A behaviour made now, far from the pair, may take the freed one's memory: it hears nothing.
+    Listen(Make("Bystander", {0.0f, 0.0f, -80.0f}), "Bystander");
+    Step(2);
     RideAway();
     const std::string other = OtherOf(GetParam());
     EXPECT_EQ(log, (std::vector<std::string>{"Kept:Stay:" + other, "Kept:Stay:" + other, "Kept:Stay:" + other,
