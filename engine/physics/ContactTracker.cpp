@@ -22,6 +22,13 @@ Collider* ContactTracker::ColliderAt(const btCollisionObject& aObject, int aChil
     return children.empty() ? nullptr : children.front();
 }
 
+Collider* ContactTracker::SoleCollider(const btCollisionObject& aObject) {
+    if (aObject.getUserIndex() == kColliderObject) return static_cast<Collider*>(aObject.getUserPointer());
+    if (aObject.getUserIndex() != kBodyObject) return nullptr;
+    const auto* body = static_cast<const Rigidbody*>(aObject.getUserPointer());
+    return body->_shapeChildren.size() == 1 ? body->_shapeChildren.front() : nullptr;
+}
+
 void ContactTracker::Report(btDispatcher& aDispatcher) {
     Collect(aDispatcher);
     Compare();
@@ -49,15 +56,15 @@ void ContactTracker::Collect(btDispatcher& aDispatcher) {
         const btCollisionObject& a = *manifold->getBody0();
         const btCollisionObject& b = *manifold->getBody1();
         const bool trigger = !a.hasContactResponse() || !b.hasContactResponse();
+        Collider* const soleA = SoleCollider(a);
+        Collider* const soleB = SoleCollider(b);
         const std::size_t firstOfManifold = _current.size();
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
-            Collider* ca = ColliderAt(a, point.m_index0);
-            Collider* cb = ColliderAt(b, point.m_index1);
+            Collider* ca = soleA ? soleA : ColliderAt(a, point.m_index0);
+            Collider* cb = soleB ? soleB : ColliderAt(b, point.m_index1);
             if (!ca || !cb || ca == cb) continue;
             const bool aLow = ca->_sequence < cb->_sequence;
-            // Bullet's normal points from b towards a.
-            Vector3 normal = FromBullet(point.m_normalWorldOnB);
             Pair pair;
             pair.low = aLow ? ca : cb;
             pair.high = aLow ? cb : ca;
@@ -65,9 +72,14 @@ void ContactTracker::Collect(btDispatcher& aDispatcher) {
             pair.trigger = trigger;
             pair.deepest = point.getDistance();
             pair.touching = pair.deepest <= 0.0f;
-            pair.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-            pair.normal = aLow ? normal : -normal;
-            pair.impulse = pair.normal * point.getAppliedImpulse();
+            // Only a contact enter tells where and how hard: trigger pairs keep no point.
+            if (!trigger) {
+                // Bullet's normal points from b towards a.
+                const Vector3 normal = FromBullet(point.m_normalWorldOnB);
+                pair.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+                pair.normal = aLow ? normal : -normal;
+                pair.impulse = pair.normal * point.getAppliedImpulse();
+            }
             // The points of a manifold mostly share their two colliders: folded in at once, they
             // leave less to sort.
             if (_current.size() > firstOfManifold && _current.back().key == pair.key) {

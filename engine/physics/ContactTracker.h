@@ -66,6 +66,8 @@ private:
     };
 
     void Collect(btDispatcher& aDispatcher);
+    // The one collider behind every point of the object, or null when that depends on the point.
+    static Collider* SoleCollider(const btCollisionObject& aObject);
     // Folds another point of the same collider pair in: the deeper point, the impulses summed.
     static void Merge(Pair& aInto, const Pair& aOther);
     void Compare();
