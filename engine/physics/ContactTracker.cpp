@@ -150,47 +150,48 @@ ContactTracker::Pair* ContactTracker::FindPair(const Key& aKey) {
 }
 
 void ContactTracker::Dispatch() {
-    // Callbacks never add events, so indices stay valid; the pairs may shrink under them (a
-    // collider that leaves is forgotten at once), and from then on each side looks its pair up.
+    // Callbacks add events only for the exits of colliders that leave, told and dropped at once
+    // (see Forget), so indices stay valid. The pairs may shrink under them, and from then on each
+    // side looks its pair up.
     _pairsForgotten = false;
     for (std::size_t k = 0; k < _events.size(); ++k) {
-        const Event& e = _events[k];
-        if (e.kind == Kind::TriggerExit) {
-            TellExit(e);
+        if (_events[k].kind == Kind::TriggerExit) {
+            TellExit(k);
             continue;
         }
-        const bool enter = e.kind != Kind::TriggerStay;
         for (bool lowSide : {true, false}) {
+            const Event& e = _events[k];
             Pair* pair = _pairsForgotten ? FindPair(e.key) : &_pairs[e.pair];
-            Collider* low = e.low.Get();
-            Collider* high = e.high.Get();
-            if (!pair || !low || !high) break;  // one of them left: its exits are told already
-            if (enter) (lowSide ? pair->lowTold : pair->highTold) = true;
-            if (lowSide) TellSide(e.kind, *low, *high, e, true);
-            else TellSide(e.kind, *high, *low, e, false);
+            if (!pair || !e.low || !e.high) break;  // one of them left: its exits are told already
+            if (e.kind != Kind::TriggerStay) (lowSide ? pair->lowTold : pair->highTold) = true;
+            TellSide(k, lowSide);
         }
     }
+    _events.clear();
 }
 
 void ContactTracker::Forget(Collider& aCollider) {
-    std::vector<Event> exits;
+    // It may be freed before the events still to be told would reach it: they leave it out.
+    for (Event& e : _events) {
+        if (e.low == &aCollider) e.low = nullptr;
+        if (e.high == &aCollider) e.high = nullptr;
+    }
+    const std::size_t first = _events.size();
     const std::size_t erased = std::erase_if(_pairs, [&](const Pair& p) {
         if (p.low != &aCollider && p.high != &aCollider) return false;
-        if (p.trigger) exits.push_back({Kind::TriggerExit, p.key, 0, p.low, p.high, p.lowTold, p.highTold, {}, {}, {}});
+        if (p.trigger) _events.push_back({Kind::TriggerExit, p.key, 0, p.low, p.high, p.lowTold, p.highTold, {}, {}, {}});
         return true;
     });
     if (erased > 0) _pairsForgotten = true;
-    for (const Event& e : exits) TellExit(e);
+    // Its exits, now. A callback may make other colliders leave: theirs go after these, told
+    // and dropped before it returns.
+    for (std::size_t k = first; k < _events.size(); ++k) TellExit(k);
+    _events.erase(_events.begin() + static_cast<std::ptrdiff_t>(first), _events.end());
 }
 
-void ContactTracker::TellExit(const Event& aEvent) {
-    if (aEvent.lowTold) {
-        if (Collider* low = aEvent.low.Get(); low && aEvent.high.Get()) TellSide(Kind::TriggerExit, *low, *aEvent.high, aEvent, true);
-    }
-    if (aEvent.highTold) {
-        if (Collider* high = aEvent.high.Get(); high && aEvent.low.Get())
-            TellSide(Kind::TriggerExit, *high, *aEvent.low, aEvent, false);
-    }
+void ContactTracker::TellExit(std::size_t aEvent) {
+    if (_events[aEvent].lowTold) TellSide(aEvent, true);
+    if (_events[aEvent].highTold) TellSide(aEvent, false);
 }
 
 void ContactTracker::FindListeners(Collider& aCollider) {
@@ -215,23 +216,26 @@ unsigned ContactTracker::HookOf(Kind aKind) {
     return Behaviour::kTriggerExitHook;
 }
 
-void ContactTracker::TellSide(Kind aKind, Collider& aSelf, Collider& aOther, const Event& aEvent, bool aSelfIsLow) {
-    if (aSelf._listenersDirty) FindListeners(aSelf);
-    const unsigned hook = HookOf(aKind);
+void ContactTracker::TellSide(std::size_t aEvent, bool aLowSide) {
+    const Event& e = _events[aEvent];
+    if (!e.low || !e.high) return;  // one of them left
+    Collider& self = aLowSide ? *e.low : *e.high;
+    Collider& other = aLowSide ? *e.high : *e.low;
+    const Kind kind = e.kind;
     Contact contact;
-    if (aKind == Kind::ContactEnter) {
-        contact.collider = &aOther;
-        contact.gameObject = &aOther.GetGameObject();
-        contact.rigidbody = aOther.AttachedRigidbody();
-        contact.point = aEvent.point;
-        contact.normal = aSelfIsLow ? aEvent.normal : -aEvent.normal;
-        contact.impulse = aSelfIsLow ? aEvent.impulse : -aEvent.impulse;
+    if (kind == Kind::ContactEnter) {
+        contact.collider = &other;
+        contact.gameObject = &other.GetGameObject();
+        contact.rigidbody = other.AttachedRigidbody();
+        contact.point = e.point;
+        contact.normal = aLowSide ? e.normal : -e.normal;
+        contact.impulse = aLowSide ? e.impulse : -e.impulse;
     }
-    const ObjectRef<Collider>& self = aSelfIsLow ? aEvent.low : aEvent.high;
-    const ObjectRef<Collider>& other = aSelfIsLow ? aEvent.high : aEvent.low;
+    if (self._listenersDirty) FindListeners(self);
+    const unsigned hook = HookOf(kind);
     // By index, re-reading the list: a callback that adds a behaviour makes a nested event (one
     // told from within a callback) list them again. Those added hear from the next event on.
-    std::vector<Collider::Listener>& listeners = aSelf._listeners;
+    std::vector<Collider::Listener>& listeners = self._listeners;
     const std::size_t count = listeners.size();
     for (std::size_t i = 0; i < count && i < listeners.size(); ++i) {
         Collider::Listener& listener = listeners[i];
@@ -243,14 +247,15 @@ void ContactTracker::TellSide(Kind aKind, Collider& aSelf, Collider& aOther, con
         }
         const GameObject& object = behaviour.GetGameObject();
         if (behaviour.IsDestroyRequested() || !object.ActiveInHierarchy() || object.IsDestroyRequested()) continue;
-        switch (aKind) {
+        switch (kind) {
         case Kind::ContactEnter: behaviour.OnContactEnter(contact); break;
-        case Kind::TriggerEnter: behaviour.OnTriggerEnter(aOther); break;
-        case Kind::TriggerStay: behaviour.OnTriggerStay(aOther); break;
-        case Kind::TriggerExit: behaviour.OnTriggerExit(aOther); break;
+        case Kind::TriggerEnter: behaviour.OnTriggerEnter(other); break;
+        case Kind::TriggerStay: behaviour.OnTriggerStay(other); break;
+        case Kind::TriggerExit: behaviour.OnTriggerExit(other); break;
         }
-        // A callback freed one of the two: this side hears no more of the pair.
-        if (!self.Get() || !other.Get()) return;
+        // A callback made one of the two leave: this side hears no more of the pair.
+        const Event& now = _events[aEvent];
+        if (!now.low || !now.high) return;
     }
 }
 

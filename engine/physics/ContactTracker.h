@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/ObjectRef.h"
 #include "engine/math/Vector3.h"
 
 class btCollisionObject;
@@ -56,8 +55,8 @@ private:
         Kind kind;
         Key key;
         std::size_t pair;  // its place in _pairs while no pair has been forgotten (not for exits)
-        ObjectRef<Collider> low;
-        ObjectRef<Collider> high;
+        Collider* low;   // null once it left (see Forget)
+        Collider* high;
         bool lowTold;  // for exits: which sides heard the enter
         bool highTold;
         Vector3 point;
@@ -73,9 +72,10 @@ private:
     void Compare();
     void Dispatch();
     Pair* FindPair(const Key& aKey);
-    // Exit callbacks to the sides that heard the enter.
-    void TellExit(const Event& aEvent);
-    void TellSide(Kind aKind, Collider& aSelf, Collider& aOther, const Event& aEvent, bool aSelfIsLow);
+    // Exit callbacks to the sides of _events[aEvent] that heard the enter.
+    void TellExit(std::size_t aEvent);
+    // Tells one side of _events[aEvent] (by index: callbacks may add events).
+    void TellSide(std::size_t aEvent, bool aLowSide);
     // Lists the behaviours that hear of the collider's contacts: those of its object, then those
     // of its body's object. Made again only after components or its body changed.
     static void FindListeners(Collider& aCollider);

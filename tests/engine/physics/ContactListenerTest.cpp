@@ -147,6 +147,22 @@ TEST_F(ListenerWorld, WhenTheBodyGoesItsObjectHearsItsCollidersNoMore) {
                                              "Body:Exit:Volume", "Board:Enter:Volume", "Board:Stay:Volume"}));
 }
 
+// Destroys whatever enters, there and then.
+class Crusher : public Behaviour {
+public:
+    void OnTriggerEnter(Collider& aOther) override { GetWorld().DestroyImmediate(aOther.GetGameObject()); }
+};
+
+TEST_F(ListenerWorld, ACallbackThatFreesTheOtherSideEndsThePairForEveryoneAfterIt) {
+    volume.AddComponent<Crusher>();
+    Listen(volume, "After");  // next in the volume's list
+    Step(3);
+    // The volume's side heard the enter (through the crusher), so it hears the exit as the board
+    // goes; the rest of the enter is not told of a collider that is gone.
+    EXPECT_EQ(log, std::vector<std::string>{"After:Exit:Board"});
+    EXPECT_EQ(world.Find("Board"), nullptr);
+}
+
 // Moves its own object to another layer as soon as something enters it.
 class LayerOnEnter : public Behaviour {
 public:
