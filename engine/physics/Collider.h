@@ -108,6 +108,7 @@ private:
     // component order; kept by the contact tracker.
     std::vector<Listener> _listeners;
     bool _listenersDirty = true;
+    unsigned _quietHooks = 0;  // hooks none of the listeners hears: their events skip the list
 };
 
 } // namespace Engine

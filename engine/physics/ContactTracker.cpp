@@ -196,6 +196,7 @@ void ContactTracker::TellExit(std::size_t aEvent) {
 
 void ContactTracker::FindListeners(Collider& aCollider) {
     aCollider._listenersDirty = false;
+    aCollider._quietHooks = 0;
     aCollider._listeners.clear();
     auto add = [&](const GameObject& aObject) {
         for (const auto& component : aObject.Components())
@@ -233,10 +234,12 @@ void ContactTracker::TellSide(std::size_t aEvent, bool aLowSide) {
     }
     if (self._listenersDirty) FindListeners(self);
     const unsigned hook = HookOf(kind);
+    if (self._quietHooks & hook) return;
     // By index, re-reading the list: a callback that adds a behaviour makes a nested event (one
     // told from within a callback) list them again. Those added hear from the next event on.
     std::vector<Collider::Listener>& listeners = self._listeners;
     const std::size_t count = listeners.size();
+    bool anyHears = false;
     for (std::size_t i = 0; i < count && i < listeners.size(); ++i) {
         Collider::Listener& listener = listeners[i];
         if (listener.unusedHooks & hook) continue;
@@ -245,6 +248,7 @@ void ContactTracker::TellSide(std::size_t aEvent, bool aLowSide) {
             listener.unusedHooks |= hook;
             continue;
         }
+        anyHears = true;
         const GameObject& object = behaviour.GetGameObject();
         if (behaviour.IsDestroyRequested() || !object.ActiveInHierarchy() || object.IsDestroyRequested()) continue;
         switch (kind) {
@@ -257,6 +261,8 @@ void ContactTracker::TellSide(std::size_t aEvent, bool aLowSide) {
         const Event& now = _events[aEvent];
         if (!now.low || !now.high) return;
     }
+    // No callback ran, so the list is the one walked: none of it hears this hook.
+    if (!anyHears) self._quietHooks |= hook;
 }
 
 } // namespace Engine

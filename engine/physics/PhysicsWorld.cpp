@@ -106,6 +106,7 @@ void PhysicsWorld::OnFixedStep(float aStep) {
 
 void PhysicsWorld::Add(Rigidbody& aBody) {
     aBody._physics = this;
+    aBody._transform = &aBody.GetTransform();
     InsertByDepth(aBody);
 
     // A body that was here before brings its Bullet body and compound back (see Remove).
@@ -530,7 +531,7 @@ void PhysicsWorld::FollowLayers() {
 
 void PhysicsWorld::FollowTransforms() {
     for (Rigidbody* body : _bodies) {
-        const Transform& t = body->GetTransform();
+        const Transform& t = *body->_transform;
         const bool moveQueued = body->_hasMovePosition || body->_hasMoveRotation;
         if (t.PoseVersion() == body->_syncedVersion && !moveQueued) continue;  // not moved since it was last read
         const Vector3 position = t.Position();
@@ -620,7 +621,7 @@ void PhysicsWorld::SettleMovedColliders() {
 void PhysicsWorld::WriteBack() {
     // Parents come first, so a child's world pose is set against its parent's new one.
     for (Rigidbody* body : _bodies) {
-        Transform& t = body->GetTransform();
+        Transform& t = *body->_transform;
         if (body->_isKinematic) {
             if (!body->_hasMovePosition && !body->_hasMoveRotation) continue;
             if (body->_hasMovePosition) t.SetPosition(body->_movePosition);

@@ -24,6 +24,7 @@ template <class T>
 class FieldList;
 class Collider;
 class PhysicsWorld;
+class Transform;
 
 enum class ForceMode {
     Force,           // continuous, in newtons: acts over the next step, mass-dependent
@@ -151,6 +152,7 @@ private:
 
     // Bridge state, owned by the physics world while the body is registered.
     PhysicsWorld* _physics = nullptr;
+    Transform* _transform = nullptr;  // its object's, kept for the walks before and after each step
     std::unique_ptr<btRigidBody> _body;
     std::unique_ptr<btCompoundShape> _compound;  // its solid colliders; the body's shape unless one suffices
     std::vector<Collider*> _colliders;      // attached, in joining order
