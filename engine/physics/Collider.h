@@ -41,6 +41,7 @@ public:
     // Its object's behaviours are the ones told of its contacts.
     void OnSiblingAdded(Component& aSibling) override;
     void OnSiblingDestroying(Component& aSibling) override;
+    // The new layer takes effect at the next step.
     void OnLayerChanged() override;
 
 protected:

@@ -132,6 +132,7 @@ public:
     // Its object's behaviours are told of its colliders' contacts too.
     void OnSiblingAdded(Component& aSibling) override;
     void OnSiblingDestroying(Component& aSibling) override;
+    // The new layer takes effect at the next step.
     void OnLayerChanged() override;
 
 private:
