@@ -26,10 +26,10 @@ public:
     virtual void OnUpdate() { MarkHookUnused(kUpdateHook); }
     virtual void OnLateUpdate() { MarkHookUnused(kLateUpdateHook); }
     virtual void OnApplicationPause(bool aPaused) {}
-    virtual void OnContactEnter(const Contact& aContact) {}
-    virtual void OnTriggerEnter(Collider& aOther) {}
-    virtual void OnTriggerStay(Collider& aOther) {}
-    virtual void OnTriggerExit(Collider& aOther) {}
+    virtual void OnContactEnter(const Contact& aContact) { MarkHookUnused(kContactEnterHook); }
+    virtual void OnTriggerEnter(Collider& aOther) { MarkHookUnused(kTriggerEnterHook); }
+    virtual void OnTriggerStay(Collider& aOther) { MarkHookUnused(kTriggerStayHook); }
+    virtual void OnTriggerExit(Collider& aOther) { MarkHookUnused(kTriggerExitHook); }
 
     // Routines run their first step inside this call; they end with the behaviour,
     // when its object is deactivated, or when stopped. An inactive object starts none (id 0).
@@ -50,10 +50,15 @@ public:
     static constexpr unsigned kFixedUpdateHook = 1u;
     static constexpr unsigned kUpdateHook = 2u;
     static constexpr unsigned kLateUpdateHook = 4u;
+    static constexpr unsigned kContactEnterHook = 8u;
+    static constexpr unsigned kTriggerEnterHook = 16u;
+    static constexpr unsigned kTriggerStayHook = 32u;
+    static constexpr unsigned kTriggerExitHook = 64u;
 
 private:
     friend class World;
-    // A hook left as the base's no-op tells the world to skip this behaviour in that pass.
+    // A hook left as the base's no-op tells the world to skip this behaviour in that pass (and the
+    // physics to skip it for that callback).
     void MarkHookUnused(unsigned aHook);
     // Whether the passes call this behaviour: OnEnable ran and OnDisable has not, it started, and
     // it was not destroyed. Kept in one flag so a pass tests one byte per behaviour.

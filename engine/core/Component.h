@@ -27,6 +27,10 @@ public:
     // Another component of this object is about to be freed on its own (the object stays): the
     // last moment to let go of pointers to it. Its OnDestroy has run.
     virtual void OnSiblingDestroying(Component& aSibling) {}
+    // Another component was just added to this object (before its own hooks run).
+    virtual void OnSiblingAdded(Component& aSibling) {}
+    // The object was given another layer.
+    virtual void OnLayerChanged() {}
     // The scene reader or Instantiate has just set this component's fields, whether or not its
     // object is active (and on a template's objects too): the moment to size storage by them, so
     // that a first activation during play allocates nothing. May come more than once.

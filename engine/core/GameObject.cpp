@@ -22,11 +22,22 @@ void GameObject::SetActive(bool aActive) {
     _world.OnHierarchyActiveMaybeChanged(*this, wasActive);
 }
 
+void GameObject::SetLayer(int aLayer) {
+    if (_layer == aLayer) return;
+    _layer = aLayer;
+    // By index: a hook may add components.
+    for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->OnLayerChanged();
+}
+
 Component* GameObject::AddComponent(std::unique_ptr<Component> aComponent) {
     Component* raw = aComponent.get();
     raw->_gameObject = this;
     if (raw->Name().empty()) raw->SetName(Name());
     _components.push_back(std::move(aComponent));
+    // By index: a hook may add or remove components.
+    const std::size_t siblings = _components.size() - 1;
+    for (std::size_t i = 0; i < siblings && i < _components.size(); ++i)
+        if (Component* sibling = _components[i].get(); sibling != raw) sibling->OnSiblingAdded(*raw);
     _world.OnComponentAdded(*raw);
     return raw;
 }

@@ -25,7 +25,8 @@ public:
     void SetTag(std::string aTag) { _tag = std::move(aTag); }
     bool CompareTag(std::string_view aTag) const { return _tag == aTag; }
     int Layer() const { return _layer; }
-    void SetLayer(int aLayer) { _layer = aLayer; }
+    // Tells the components when the layer changes.
+    void SetLayer(int aLayer);
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }

@@ -12,7 +12,11 @@
 
 namespace Engine {
 
-Collider::Collider() = default;
+Collider::Collider() {
+    // Room for the behaviours of a usual object, taken with the component: a collider enabled
+    // later (one waiting in a pool, say) hears its first contact without allocating.
+    _listeners.reserve(4);
+}
 
 Collider::~Collider() {
     if (_physics) _physics->Remove(*this);
@@ -37,6 +41,14 @@ void Collider::OnDisable() {
 void Collider::OnTransformParentChanged() {
     if (_physics) _physics->ColliderReparented(*this);
 }
+
+void Collider::OnLayerChanged() {
+    if (_physics) _physics->LayerChanged();
+}
+
+void Collider::OnSiblingAdded(Component&) { ListenersChanged(); }
+
+void Collider::OnSiblingDestroying(Component&) { ListenersChanged(); }
 
 void Collider::ShapeChanged() {
     _shapeDirty = true;

@@ -4,6 +4,7 @@
 // A trigger reports overlaps (enter, stay, exit) instead of pushing back.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/FiniteGuard.h"
@@ -37,6 +38,11 @@ public:
     void OnDisable() override;
     // Under another body now, or none: the collider joins that body's shape before the next step.
     void OnTransformParentChanged() override;
+    // Its object's behaviours are the ones told of its contacts.
+    void OnSiblingAdded(Component& aSibling) override;
+    void OnSiblingDestroying(Component& aSibling) override;
+    // The new layer takes effect at the next step.
+    void OnLayerChanged() override;
 
 protected:
     // The shape in the collider's own frame, with aScale (the object's absolute lossy scale)
@@ -58,6 +64,22 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class ContactTracker;
+    friend class Rigidbody;
+
+    // A behaviour told of the collider's contacts, and the hooks it was seen to leave as the
+    // base's no-ops (those calls are skipped without reading the behaviour).
+    struct Listener {
+        Behaviour* behaviour;
+        unsigned unusedHooks;
+    };
+
+    void SetBody(Rigidbody* aBody) {
+        _body = aBody;
+        _listenersDirty = true;
+    }
+    // A component on its object or its body's object was added or is about to be freed: the
+    // list is made again before it is next told anything.
+    void ListenersChanged() { _listenersDirty = true; }
 
     bool _isTrigger = false;
 
@@ -83,6 +105,11 @@ private:
     Vector3 _syncedPosition;
     Quaternion _syncedRotation;
     std::uint32_t _syncedVersion = 0;  // the transform's pose version when last read
+    // The behaviours of its object, then those of its body's object (when that is another), in
+    // component order; kept by the contact tracker.
+    std::vector<Listener> _listeners;
+    bool _listenersDirty = true;
+    unsigned _quietHooks = 0;  // hooks none of the listeners hears: their events skip the list
 };
 
 } // namespace Engine

@@ -22,6 +22,13 @@ Collider* ContactTracker::ColliderAt(const btCollisionObject& aObject, int aChil
     return children.empty() ? nullptr : children.front();
 }
 
+Collider* ContactTracker::SoleCollider(const btCollisionObject& aObject) {
+    if (aObject.getUserIndex() == kColliderObject) return static_cast<Collider*>(aObject.getUserPointer());
+    if (aObject.getUserIndex() != kBodyObject) return nullptr;
+    const auto* body = static_cast<const Rigidbody*>(aObject.getUserPointer());
+    return body->_shapeChildren.size() == 1 ? body->_shapeChildren.front() : nullptr;
+}
+
 void ContactTracker::Report(btDispatcher& aDispatcher) {
     Collect(aDispatcher);
     Compare();
@@ -49,15 +56,15 @@ void ContactTracker::Collect(btDispatcher& aDispatcher) {
         const btCollisionObject& a = *manifold->getBody0();
         const btCollisionObject& b = *manifold->getBody1();
         const bool trigger = !a.hasContactResponse() || !b.hasContactResponse();
+        Collider* const soleA = SoleCollider(a);
+        Collider* const soleB = SoleCollider(b);
         const std::size_t firstOfManifold = _current.size();
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
-            Collider* ca = ColliderAt(a, point.m_index0);
-            Collider* cb = ColliderAt(b, point.m_index1);
+            Collider* ca = soleA ? soleA : ColliderAt(a, point.m_index0);
+            Collider* cb = soleB ? soleB : ColliderAt(b, point.m_index1);
             if (!ca || !cb || ca == cb) continue;
             const bool aLow = ca->_sequence < cb->_sequence;
-            // Bullet's normal points from b towards a.
-            Vector3 normal = FromBullet(point.m_normalWorldOnB);
             Pair pair;
             pair.low = aLow ? ca : cb;
             pair.high = aLow ? cb : ca;
@@ -65,9 +72,14 @@ void ContactTracker::Collect(btDispatcher& aDispatcher) {
             pair.trigger = trigger;
             pair.deepest = point.getDistance();
             pair.touching = pair.deepest <= 0.0f;
-            pair.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-            pair.normal = aLow ? normal : -normal;
-            pair.impulse = pair.normal * point.getAppliedImpulse();
+            // Only a contact enter tells where and how hard: trigger pairs keep no point.
+            if (!trigger) {
+                // Bullet's normal points from b towards a.
+                const Vector3 normal = FromBullet(point.m_normalWorldOnB);
+                pair.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+                pair.normal = aLow ? normal : -normal;
+                pair.impulse = pair.normal * point.getAppliedImpulse();
+            }
             // The points of a manifold mostly share their two colliders: folded in at once, they
             // leave less to sort.
             if (_current.size() > firstOfManifold && _current.back().key == pair.key) {
@@ -95,8 +107,9 @@ void ContactTracker::Collect(btDispatcher& aDispatcher) {
 void ContactTracker::Compare() {
     _next.clear();
     _events.clear();
-    auto event = [](Kind aKind, const Pair& aPair) {
-        return Event{aKind, aPair.key, aPair.low, aPair.high, aPair.lowTold, aPair.highTold,
+    // Enters and stays are told of pairs kept in _next, which become _pairs.
+    auto event = [&](Kind aKind, const Pair& aPair) {
+        return Event{aKind, aPair.key, _next.size() - 1, aPair.low, aPair.high, aPair.lowTold, aPair.highTold,
                      aPair.point, aPair.normal, aPair.impulse};
     };
     auto ended = [&](const Pair& aPair) {
@@ -137,90 +150,119 @@ ContactTracker::Pair* ContactTracker::FindPair(const Key& aKey) {
 }
 
 void ContactTracker::Dispatch() {
-    // Callbacks never add events, so indices stay valid; the pairs may shrink under them (a
-    // collider that leaves is forgotten at once), so each side looks its pair up again.
+    // Callbacks add events only for the exits of colliders that leave, told and dropped at once
+    // (see Forget), so indices stay valid. The pairs may shrink under them, and from then on each
+    // side looks its pair up.
+    _pairsForgotten = false;
     for (std::size_t k = 0; k < _events.size(); ++k) {
-        const Event& e = _events[k];
-        if (e.kind == Kind::TriggerExit) {
-            TellExit(e);
+        if (_events[k].kind == Kind::TriggerExit) {
+            TellExit(k);
             continue;
         }
-        const bool enter = e.kind != Kind::TriggerStay;
         for (bool lowSide : {true, false}) {
-            Pair* pair = FindPair(e.key);
-            Collider* low = e.low.Get();
-            Collider* high = e.high.Get();
-            if (!pair || !low || !high) break;  // one of them left: its exits are told already
-            if (enter) (lowSide ? pair->lowTold : pair->highTold) = true;
-            if (lowSide) TellSide(e.kind, *low, *high, e, true);
-            else TellSide(e.kind, *high, *low, e, false);
+            const Event& e = _events[k];
+            Pair* pair = _pairsForgotten ? FindPair(e.key) : &_pairs[e.pair];
+            if (!pair || !e.low || !e.high) break;  // one of them left: its exits are told already
+            if (e.kind != Kind::TriggerStay) (lowSide ? pair->lowTold : pair->highTold) = true;
+            TellSide(k, lowSide);
         }
     }
+    _events.clear();
 }
 
 void ContactTracker::Forget(Collider& aCollider) {
-    std::vector<Event> exits = std::move(_forgetExits);
-    exits.clear();
-    std::erase_if(_pairs, [&](const Pair& p) {
+    // It may be freed before the events still to be told would reach it: they leave it out.
+    for (Event& e : _events) {
+        if (e.low == &aCollider) e.low = nullptr;
+        if (e.high == &aCollider) e.high = nullptr;
+    }
+    const std::size_t first = _events.size();
+    const std::size_t erased = std::erase_if(_pairs, [&](const Pair& p) {
         if (p.low != &aCollider && p.high != &aCollider) return false;
-        if (p.trigger) exits.push_back({Kind::TriggerExit, p.key, p.low, p.high, p.lowTold, p.highTold, {}, {}, {}});
+        if (p.trigger) _events.push_back({Kind::TriggerExit, p.key, 0, p.low, p.high, p.lowTold, p.highTold, {}, {}, {}});
         return true;
     });
-    for (const Event& e : exits) TellExit(e);
-    exits.clear();
-    if (exits.capacity() > _forgetExits.capacity()) _forgetExits = std::move(exits);
+    if (erased > 0) _pairsForgotten = true;
+    // Its exits, now. A callback may make other colliders leave: theirs go after these, told
+    // and dropped before it returns.
+    for (std::size_t k = first; k < _events.size(); ++k) TellExit(k);
+    _events.erase(_events.begin() + static_cast<std::ptrdiff_t>(first), _events.end());
 }
 
-void ContactTracker::TellExit(const Event& aEvent) {
-    if (aEvent.lowTold) {
-        if (Collider* low = aEvent.low.Get(); low && aEvent.high.Get()) TellSide(Kind::TriggerExit, *low, *aEvent.high, aEvent, true);
-    }
-    if (aEvent.highTold) {
-        if (Collider* high = aEvent.high.Get(); high && aEvent.low.Get())
-            TellSide(Kind::TriggerExit, *high, *aEvent.low, aEvent, false);
-    }
+void ContactTracker::TellExit(std::size_t aEvent) {
+    if (_events[aEvent].lowTold) TellSide(aEvent, true);
+    if (_events[aEvent].highTold) TellSide(aEvent, false);
 }
 
-Behaviour* ContactTracker::AsBehaviour(Component& aComponent) {
-    const std::type_info* type = &typeid(aComponent);
-    for (const auto& [known, isBehaviour] : _behaviourTypes)
-        if (known == type) return isBehaviour ? static_cast<Behaviour*>(&aComponent) : nullptr;
-    auto* behaviour = dynamic_cast<Behaviour*>(&aComponent);
-    _behaviourTypes.emplace_back(type, behaviour != nullptr);
-    return behaviour;
-}
-
-void ContactTracker::TellSide(Kind aKind, Collider& aSelf, Collider& aOther, const Event& aEvent, bool aSelfIsLow) {
-    Contact contact;
-    if (aKind == Kind::ContactEnter) {
-        contact.collider = &aOther;
-        contact.gameObject = &aOther.GetGameObject();
-        contact.rigidbody = aOther.AttachedRigidbody();
-        contact.point = aEvent.point;
-        contact.normal = aSelfIsLow ? aEvent.normal : -aEvent.normal;
-        contact.impulse = aSelfIsLow ? aEvent.impulse : -aEvent.impulse;
-    }
-    auto tell = [&](GameObject& aObject) {
-        if (!aObject.ActiveInHierarchy() || aObject.IsDestroyRequested()) return;
-        const auto& components = aObject.Components();
-        // Components added by a callback hear from the next event on.
-        const std::size_t count = components.size();
-        for (std::size_t i = 0; i < count && i < components.size(); ++i) {
-            Behaviour* behaviour = AsBehaviour(*components[i]);
-            if (!behaviour || behaviour->IsDestroyRequested()) continue;
-            switch (aKind) {
-            case Kind::ContactEnter: behaviour->OnContactEnter(contact); break;
-            case Kind::TriggerEnter: behaviour->OnTriggerEnter(aOther); break;
-            case Kind::TriggerStay: behaviour->OnTriggerStay(aOther); break;
-            case Kind::TriggerExit: behaviour->OnTriggerExit(aOther); break;
-            }
-        }
+void ContactTracker::FindListeners(Collider& aCollider) {
+    aCollider._listenersDirty = false;
+    aCollider._quietHooks = 0;
+    aCollider._listeners.clear();
+    auto add = [&](const GameObject& aObject) {
+        for (const auto& component : aObject.Components())
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) aCollider._listeners.push_back({behaviour, 0u});
     };
-    GameObject& own = aSelf.GetGameObject();
-    Rigidbody* body = aSelf.AttachedRigidbody();
-    GameObject* bodyObject = body && &body->GetGameObject() != &own ? &body->GetGameObject() : nullptr;
-    tell(own);
-    if (bodyObject) tell(*bodyObject);
+    const GameObject& own = aCollider.GetGameObject();
+    add(own);
+    if (const Rigidbody* body = aCollider._body; body && &body->GetGameObject() != &own) add(body->GetGameObject());
+}
+
+unsigned ContactTracker::HookOf(Kind aKind) {
+    switch (aKind) {
+    case Kind::ContactEnter: return Behaviour::kContactEnterHook;
+    case Kind::TriggerEnter: return Behaviour::kTriggerEnterHook;
+    case Kind::TriggerStay: return Behaviour::kTriggerStayHook;
+    case Kind::TriggerExit: break;
+    }
+    return Behaviour::kTriggerExitHook;
+}
+
+void ContactTracker::TellSide(std::size_t aEvent, bool aLowSide) {
+    const Event& e = _events[aEvent];
+    if (!e.low || !e.high) return;  // one of them left
+    Collider& self = aLowSide ? *e.low : *e.high;
+    Collider& other = aLowSide ? *e.high : *e.low;
+    const Kind kind = e.kind;
+    Contact contact;
+    if (kind == Kind::ContactEnter) {
+        contact.collider = &other;
+        contact.gameObject = &other.GetGameObject();
+        contact.rigidbody = other.AttachedRigidbody();
+        contact.point = e.point;
+        contact.normal = aLowSide ? e.normal : -e.normal;
+        contact.impulse = aLowSide ? e.impulse : -e.impulse;
+    }
+    if (self._listenersDirty) FindListeners(self);
+    const unsigned hook = HookOf(kind);
+    if (self._quietHooks & hook) return;
+    // By index, re-reading the list: a callback that adds a behaviour makes a nested event (one
+    // told from within a callback) list them again. Those added hear from the next event on.
+    std::vector<Collider::Listener>& listeners = self._listeners;
+    const std::size_t count = listeners.size();
+    bool anyHears = false;
+    for (std::size_t i = 0; i < count && i < listeners.size(); ++i) {
+        Collider::Listener& listener = listeners[i];
+        if (listener.unusedHooks & hook) continue;
+        Behaviour& behaviour = *listener.behaviour;
+        if (!behaviour.UsesHook(hook)) {
+            listener.unusedHooks |= hook;
+            continue;
+        }
+        anyHears = true;
+        const GameObject& object = behaviour.GetGameObject();
+        if (behaviour.IsDestroyRequested() || !object.ActiveInHierarchy() || object.IsDestroyRequested()) continue;
+        switch (kind) {
+        case Kind::ContactEnter: behaviour.OnContactEnter(contact); break;
+        case Kind::TriggerEnter: behaviour.OnTriggerEnter(other); break;
+        case Kind::TriggerStay: behaviour.OnTriggerStay(other); break;
+        case Kind::TriggerExit: behaviour.OnTriggerExit(other); break;
+        }
+        // A callback made one of the two leave: this side hears no more of the pair.
+        const Event& now = _events[aEvent];
+        if (!now.low || !now.high) return;
+    }
+    // No callback ran, so the list is the one walked: none of it hears this hook.
+    if (!anyHears) self._quietHooks |= hook;
 }
 
 } // namespace Engine

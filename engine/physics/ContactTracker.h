@@ -4,12 +4,10 @@
 // side hears it on the collider's object and on its body's object, disabled behaviours included;
 // pairs are reported in the order their colliders registered. Callbacks may destroy or deactivate
 // objects: a collider that leaves ends its overlaps with exit callbacks at once.
+#include <cstddef>
 #include <cstdint>
-#include <typeinfo>
-#include <utility>
 #include <vector>
 
-#include "engine/core/ObjectRef.h"
 #include "engine/math/Vector3.h"
 
 class btCollisionObject;
@@ -17,9 +15,7 @@ class btDispatcher;
 
 namespace Engine {
 
-class Behaviour;
 class Collider;
-class Component;
 
 class ContactTracker {
 public:
@@ -58,8 +54,9 @@ private:
     struct Event {
         Kind kind;
         Key key;
-        ObjectRef<Collider> low;
-        ObjectRef<Collider> high;
+        std::size_t pair;  // its place in _pairs while no pair has been forgotten (not for exits)
+        Collider* low;   // null once it left (see Forget)
+        Collider* high;
         bool lowTold;  // for exits: which sides heard the enter
         bool highTold;
         Vector3 point;
@@ -68,25 +65,28 @@ private:
     };
 
     void Collect(btDispatcher& aDispatcher);
+    // The one collider behind every point of the object, or null when that depends on the point.
+    static Collider* SoleCollider(const btCollisionObject& aObject);
     // Folds another point of the same collider pair in: the deeper point, the impulses summed.
     static void Merge(Pair& aInto, const Pair& aOther);
     void Compare();
     void Dispatch();
     Pair* FindPair(const Key& aKey);
-    // Exit callbacks to the sides that heard the enter.
-    void TellExit(const Event& aEvent);
-    void TellSide(Kind aKind, Collider& aSelf, Collider& aOther, const Event& aEvent, bool aSelfIsLow);
-    // The component as a behaviour, or null. Every event asks it of every component on both
-    // sides, so the answer is kept per dynamic type rather than cast anew each time.
-    Behaviour* AsBehaviour(Component& aComponent);
+    // Exit callbacks to the sides of _events[aEvent] that heard the enter.
+    void TellExit(std::size_t aEvent);
+    // Tells one side of _events[aEvent] (by index: callbacks may add events).
+    void TellSide(std::size_t aEvent, bool aLowSide);
+    // Lists the behaviours that hear of the collider's contacts: those of its object, then those
+    // of its body's object. Made again only after components or its body changed.
+    static void FindListeners(Collider& aCollider);
+    // The behaviour's hook that hears events of aKind.
+    static unsigned HookOf(Kind aKind);
 
     std::vector<Pair> _pairs;    // touching after the last step, by key
     std::vector<Pair> _current;  // gathered from this step's manifolds
     std::vector<Pair> _next;
     std::vector<Event> _events;
-    // The exits a Forget tells, kept for its storage; a Forget from an exit's hook makes its own.
-    std::vector<Event> _forgetExits;
-    std::vector<std::pair<const std::type_info*, bool>> _behaviourTypes;  // whether each type is one
+    bool _pairsForgotten = false;  // during a dispatch: the events' places in _pairs no longer hold
 };
 
 } // namespace Engine

@@ -14,33 +14,33 @@
 
 namespace Engine {
 
-// Decides which pairs of Bullet objects are worth a closer look (see the header).
+// Decides which pairs of Bullet objects are worth a closer look (see the header). Bullet asks for
+// every overlap it finds among moving objects each step, so it reads only the Bullet objects: each
+// carries its layer and a description of its side (see Describe).
 struct PhysicsWorld::PairFilter : btOverlapFilterCallback {
     explicit PairFilter(const ProjectSettings& aSettings) : settings(aSettings) {}
 
-    struct Side {
-        const Rigidbody* body;
-        int layer;
-        bool trigger;
-        bool dynamic;
-    };
-
-    static Side Describe(const btCollisionObject& aObject) {
-        if (aObject.getUserIndex() == ContactTracker::kBodyObject) {
-            const auto* body = static_cast<const Rigidbody*>(aObject.getUserPointer());
-            return {body, body->_layer, false, !body->_isKinematic};
-        }
-        const auto* collider = static_cast<const Collider*>(aObject.getUserPointer());
-        return {collider->_body, collider->_objectLayer, collider->_builtAsTrigger, false};
+    bool needBroadphaseCollision(btBroadphaseProxy* aProxy0, btBroadphaseProxy* aProxy1) const override {
+        const auto& a = *static_cast<const btCollisionObject*>(aProxy0->m_clientObject);
+        const auto& b = *static_cast<const btCollisionObject*>(aProxy1->m_clientObject);
+        const int sideA = a.getUserIndex3();
+        const int sideB = b.getUserIndex3();
+        const int bodyA = sideA >> kBodyShift;
+        const int bodyB = sideB >> kBodyShift;
+        if (bodyA == 0 && bodyB == 0) return false;  // static against static
+        if (bodyA == bodyB) return false;            // parts of one body
+        if (((sideA | sideB) & (kDynamic | kTrigger)) == 0) return false;
+        return settings.LayersCollide(a.getUserIndex2(), b.getUserIndex2());
     }
 
-    bool needBroadphaseCollision(btBroadphaseProxy* aProxy0, btBroadphaseProxy* aProxy1) const override {
-        Side a = Describe(*static_cast<const btCollisionObject*>(aProxy0->m_clientObject));
-        Side b = Describe(*static_cast<const btCollisionObject*>(aProxy1->m_clientObject));
-        if (!a.body && !b.body) return false;  // static against static
-        if (a.body == b.body) return false;    // parts of one body
-        if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;
-        return settings.LayersCollide(a.layer, b.layer);
+    // A side: the number of the body it moves with (0 when static), whether it is a trigger and
+    // whether it is a dynamic body.
+    static constexpr int kDynamic = 1;
+    static constexpr int kTrigger = 2;
+    static constexpr int kBodyShift = 2;
+    static void Describe(btCollisionObject& aObject, int aLayer, int aBody, bool aTrigger, bool aDynamic) {
+        aObject.setUserIndex2(aLayer);
+        aObject.setUserIndex3(aBody << kBodyShift | (aTrigger ? kTrigger : 0) | (aDynamic ? kDynamic : 0));
     }
 
     const ProjectSettings& settings;
@@ -70,7 +70,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (Collider* collider : _colliders) {
         RemoveOwnObject(*collider);
         collider->_physics = nullptr;
-        collider->_body = nullptr;
+        collider->SetBody(nullptr);
     }
     for (Rigidbody* body : _bodies) {
         if (body->_inWorld) _dynamics->removeRigidBody(body->_body.get());
@@ -106,6 +106,7 @@ void PhysicsWorld::OnFixedStep(float aStep) {
 
 void PhysicsWorld::Add(Rigidbody& aBody) {
     aBody._physics = this;
+    aBody._transform = &aBody.GetTransform();
     InsertByDepth(aBody);
 
     // A body that was here before brings its Bullet body and compound back (see Remove).
@@ -115,6 +116,7 @@ void PhysicsWorld::Add(Rigidbody& aBody) {
         aBody._body = std::make_unique<btRigidBody>(info);
         aBody._body->setUserIndex(ContactTracker::kBodyObject);
         aBody._body->setUserPointer(&aBody);
+        aBody._number = _nextBodyNumber++;
     }
     aBody._body->clearForces();
     aBody._body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
@@ -167,7 +169,7 @@ void PhysicsWorld::Remove(Rigidbody& aBody) {
     for (Collider* collider : colliders) _contacts.Forget(*collider);
     for (Collider* collider : colliders)
         if (collider->_physics == this && collider->_body == &aBody) {
-            collider->_body = nullptr;
+            collider->SetBody(nullptr);
             collider->_attachDirty = true;
             collider->_objectDirty = true;
             _structureDirty = true;
@@ -180,7 +182,7 @@ void PhysicsWorld::Remove(Rigidbody& aBody) {
 void PhysicsWorld::Add(Collider& aCollider) {
     aCollider._physics = this;
     aCollider._sequence = _nextSequence++;
-    aCollider._body = nullptr;
+    aCollider.SetBody(nullptr);
     aCollider._attachDirty = true;
     // The shape of before serves again unless the scale changed while the collider was away.
     if (!(aCollider.GetTransform().LossyScale() == aCollider._shapeScale)) aCollider._shapeDirty = true;
@@ -212,7 +214,7 @@ void PhysicsWorld::Remove(Collider& aCollider) {
     std::erase(_colliders, &aCollider);
     aCollider._physics = nullptr;
     _contacts.Forget(aCollider);
-    if (!aCollider._physics) aCollider._body = nullptr;  // unless a callback brought it back
+    if (!aCollider._physics) aCollider.SetBody(nullptr);  // unless a callback brought it back
 }
 
 void PhysicsWorld::Add(Joint& aJoint) {
@@ -257,6 +259,16 @@ void PhysicsWorld::ApplySettings(Rigidbody& aBody) {
     body.setLinearFactor(ToBullet(LinearFreedom(aBody._constraints)));
     body.setAngularFactor(ToBullet(AngularFreedom(aBody._constraints)));
     body.setDamping(aBody._drag, aBody._angularDrag);
+    DescribeForFilter(aBody);
+}
+
+void PhysicsWorld::DescribeForFilter(Rigidbody& aBody) {
+    PairFilter::Describe(*aBody._body, aBody._layer, aBody._number, false, !aBody._isKinematic);
+}
+
+void PhysicsWorld::DescribeForFilter(Collider& aCollider) {
+    PairFilter::Describe(*aCollider._object, aCollider._objectLayer, aCollider._body ? aCollider._body->_number : 0,
+                         aCollider._builtAsTrigger, false);
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody& aBody) {
@@ -326,7 +338,7 @@ void PhysicsWorld::Attach(Collider& aCollider) {
     Rigidbody* body = NearestBody(aCollider);
     if (body == aCollider._body) return;
     Detach(aCollider);
-    aCollider._body = body;
+    aCollider.SetBody(body);
     if (body) {
         body->_colliders.push_back(&aCollider);
         body->_rebuild = true;
@@ -338,7 +350,7 @@ void PhysicsWorld::Detach(Collider& aCollider) {
     if (!aCollider._body) return;
     std::erase(aCollider._body->_colliders, &aCollider);
     aCollider._body->_rebuild = true;
-    aCollider._body = nullptr;
+    aCollider.SetBody(nullptr);
 }
 
 void PhysicsWorld::ColliderPose(const Collider& aCollider, Vector3& aPosition, Quaternion& aRotation) {
@@ -404,14 +416,17 @@ void PhysicsWorld::RebuildBody(Rigidbody& aBody) {
     aBody._body->setCollisionShape(shape);
     ApplySettings(aBody);
     aBody._layer = aBody.GetGameObject().Layer();
+    DescribeForFilter(aBody);
     _dynamics->addRigidBody(aBody._body.get());
     aBody._inWorld = true;
     aBody._body->activate(true);
 }
 
 void PhysicsWorld::RemoveOwnObject(Collider& aCollider) {
-    if (aCollider._objectInWorld) _dynamics->removeCollisionObject(aCollider._object.get());
+    if (!aCollider._objectInWorld) return;
+    _dynamics->removeCollisionObject(aCollider._object.get());
     aCollider._objectInWorld = false;
+    _ownObjectsChanged = true;
 }
 
 void PhysicsWorld::RebuildOwnObject(Collider& aCollider) {
@@ -455,8 +470,10 @@ void PhysicsWorld::RebuildOwnObject(Collider& aCollider) {
     }
     aCollider._builtAsTrigger = aCollider._isTrigger;
     aCollider._objectLayer = aCollider.GetGameObject().Layer();
+    DescribeForFilter(aCollider);
     _dynamics->addCollisionObject(&object);
     aCollider._objectInWorld = true;
+    _ownObjectsChanged = true;
 }
 
 void PhysicsWorld::FormJoints() {
@@ -492,11 +509,14 @@ void PhysicsWorld::FormJoints() {
 }
 
 void PhysicsWorld::FollowLayers() {
+    if (!_layersDirty) return;
+    _layersDirty = false;
     for (Rigidbody* body : _bodies) {
         int layer = body->GetGameObject().Layer();
         if (!body->_inWorld || layer == body->_layer) continue;
         _dynamics->removeRigidBody(body->_body.get());
         body->_layer = layer;
+        DescribeForFilter(*body);
         _dynamics->addRigidBody(body->_body.get());
     }
     for (Collider* collider : _colliders) {
@@ -504,13 +524,14 @@ void PhysicsWorld::FollowLayers() {
         if (!collider->_objectInWorld || layer == collider->_objectLayer) continue;
         _dynamics->removeCollisionObject(collider->_object.get());
         collider->_objectLayer = layer;
+        DescribeForFilter(*collider);
         _dynamics->addCollisionObject(collider->_object.get());
     }
 }
 
 void PhysicsWorld::FollowTransforms() {
     for (Rigidbody* body : _bodies) {
-        const Transform& t = body->GetTransform();
+        const Transform& t = *body->_transform;
         const bool moveQueued = body->_hasMovePosition || body->_hasMoveRotation;
         if (t.PoseVersion() == body->_syncedVersion && !moveQueued) continue;  // not moved since it was last read
         const Vector3 position = t.Position();
@@ -533,31 +554,41 @@ void PhysicsWorld::FollowTransforms() {
         body->_syncedPosition = position;
         body->_syncedRotation = rotation;
     }
-    for (Collider* collider : _colliders) {
-        if (!collider->_objectInWorld) continue;
-        btCollisionObject& object = *collider->_object;
-        if (collider->_body) {
-            object.setWorldTransform(collider->_body->_body->getWorldTransform() *
-                                     ToBullet(collider->_offsetPosition, collider->_offsetRotation));
-            continue;
-        }
-        const Transform& t = collider->GetTransform();
-        if (t.PoseVersion() == collider->_syncedVersion) continue;
+    if (_ownObjectsChanged) ListOwnObjects();
+    for (Collider* collider : _ridingObjects)
+        collider->_object->setWorldTransform(collider->_body->_body->getWorldTransform() *
+                                             ToBullet(collider->_offsetPosition, collider->_offsetRotation));
+    for (StaticObject& entry : _staticObjects) {
+        const Transform& t = *entry.transform;
+        if (t.PoseVersion() == entry.syncedVersion) continue;
+        Collider* collider = entry.collider;
         const Vector3 position = t.Position();
         const Quaternion rotation = t.Rotation();
-        collider->_syncedVersion = t.PoseVersion();
+        entry.syncedVersion = collider->_syncedVersion = t.PoseVersion();
         if (position == collider->_syncedPosition && rotation == collider->_syncedRotation) continue;
         collider->_syncedPosition = position;
         collider->_syncedRotation = rotation;
         Vector3 shapePosition;
         Quaternion shapeRotation;
         ColliderPose(*collider, shapePosition, shapeRotation);
+        btCollisionObject& object = *collider->_object;
         object.setWorldTransform(ToBullet(shapePosition, shapeRotation));
         _dynamics->updateSingleAabb(&object);
         // Awake for this step, so its pairs are looked at even against sleeping bodies.
         object.forceActivationState(ACTIVE_TAG);
         collider->_movedByCode = true;
         _movedStatics.push_back(collider);
+    }
+}
+
+void PhysicsWorld::ListOwnObjects() {
+    _ownObjectsChanged = false;
+    _staticObjects.clear();
+    _ridingObjects.clear();
+    for (Collider* collider : _colliders) {
+        if (!collider->_objectInWorld) continue;
+        if (collider->_body) _ridingObjects.push_back(collider);
+        else _staticObjects.push_back({collider, &collider->GetTransform(), collider->_syncedVersion});
     }
 }
 
@@ -590,7 +621,7 @@ void PhysicsWorld::SettleMovedColliders() {
 void PhysicsWorld::WriteBack() {
     // Parents come first, so a child's world pose is set against its parent's new one.
     for (Rigidbody* body : _bodies) {
-        Transform& t = body->GetTransform();
+        Transform& t = *body->_transform;
         if (body->_isKinematic) {
             if (!body->_hasMovePosition && !body->_hasMoveRotation) continue;
             if (body->_hasMovePosition) t.SetPosition(body->_movePosition);

@@ -30,6 +30,7 @@ namespace Engine {
 class Collider;
 class Joint;
 class Rigidbody;
+class Transform;
 class World;
 
 class PhysicsWorld : public WorldModule {
@@ -59,11 +60,17 @@ private:
 
     // Changes the components report; the heavy work waits for the next step.
     void ApplySettings(Rigidbody& aBody);
+    // Writes what the pair filter reads into the Bullet object: call after the layer, the
+    // kinematic flag, the trigger flag or the body of a collider's own object change.
+    static void DescribeForFilter(Rigidbody& aBody);
+    static void DescribeForFilter(Collider& aCollider);
     void BodyChanged(Rigidbody& aBody);
     void ColliderChanged(Collider& aCollider);
     void Teleport(Rigidbody& aBody);
     void BodyReparented(Rigidbody& aBody);
     void ColliderReparented(Collider& aCollider);
+    // An object with a body or collider here was given another layer.
+    void LayerChanged() { _layersDirty = true; }
     void Unform(Joint& aJoint);
 
     // Before a step.
@@ -79,6 +86,8 @@ private:
     void FormJoints();
     void FollowLayers();
     void FollowTransforms();
+    // Lists the colliders whose own Bullet objects are in the world, for FollowTransforms.
+    void ListOwnObjects();
     // After a step.
     void WriteBack();
     // Static colliders moved by code: sleeping bodies they touch wake up (before the step for
@@ -106,9 +115,22 @@ private:
     std::vector<Collider*> _colliders;   // joining order
     std::vector<Joint*> _joints;
     std::vector<Collider*> _movedStatics;  // this step's; reused
+    // The colliders with a Bullet object of their own in the world, joining order: static ones
+    // beside their transforms and the pose version each was last read at (so the walk before a
+    // step reads only the transforms of those that stay put), and those riding a body.
+    struct StaticObject {
+        Collider* collider;
+        const Transform* transform;
+        std::uint32_t syncedVersion;
+    };
+    std::vector<StaticObject> _staticObjects;
+    std::vector<Collider*> _ridingObjects;
+    bool _ownObjectsChanged = false;  // some collider's own object joined or left the world
     ContactTracker _contacts;
     std::uint64_t _nextSequence = 1;
+    int _nextBodyNumber = 1;  // 0 stands for no body in the pair filter
     bool _structureDirty = false;
+    bool _layersDirty = false;  // some layer may differ from the one its Bullet object was added with
 };
 
 } // namespace Engine

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/FieldList.h"
 
@@ -224,6 +225,18 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::OnTransformParentChanged() {
     if (_physics) _physics->BodyReparented(*this);
+}
+
+void Rigidbody::OnLayerChanged() {
+    if (_physics) _physics->LayerChanged();
+}
+
+void Rigidbody::OnSiblingAdded(Component&) {
+    for (Collider* collider : _colliders) collider->ListenersChanged();
+}
+
+void Rigidbody::OnSiblingDestroying(Component&) {
+    for (Collider* collider : _colliders) collider->ListenersChanged();
 }
 
 } // namespace Engine

@@ -24,6 +24,7 @@ template <class T>
 class FieldList;
 class Collider;
 class PhysicsWorld;
+class Transform;
 
 enum class ForceMode {
     Force,           // continuous, in newtons: acts over the next step, mass-dependent
@@ -128,6 +129,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnTransformParentChanged() override;
+    // Its object's behaviours are told of its colliders' contacts too.
+    void OnSiblingAdded(Component& aSibling) override;
+    void OnSiblingDestroying(Component& aSibling) override;
+    // The new layer takes effect at the next step.
+    void OnLayerChanged() override;
 
 private:
     friend class PhysicsWorld;
@@ -147,12 +153,14 @@ private:
 
     // Bridge state, owned by the physics world while the body is registered.
     PhysicsWorld* _physics = nullptr;
+    Transform* _transform = nullptr;  // its object's, kept for the walks before and after each step
     std::unique_ptr<btRigidBody> _body;
     std::unique_ptr<btCompoundShape> _compound;  // its solid colliders; the body's shape unless one suffices
     std::vector<Collider*> _colliders;      // attached, in joining order
     std::vector<Collider*> _shapeChildren;  // the compound's children, by child index
     int _depth = 0;                         // hierarchy depth: parents write back before children
     int _layer = 0;                         // layer the body was added with
+    int _number = 0;                        // tells its Bullet objects apart from others' in the pair filter
     bool _inWorld = false;
     bool _rebuild = false;                  // compound and mass must be rebuilt
     bool _readd = false;                    // must leave and rejoin the broadphase
