@@ -196,12 +196,13 @@ int main(int argc, char** argv) {
             auto& input = aWorld.GetModule<Engine::InputModule>()->SetSource(std::make_unique<Engine::ScriptedInputSource>());
             bot = std::make_unique<RaceBot>(input, std::vector<RaceBot::Plan>{RaceBot::Plan::Finish});
         });
-        // The run's own bookkeeping and the bot are no part of the game: their allocations are left out.
+        // The run's own bookkeeping (the report's and the summary's) and the bot are no part of the
+        // game: their allocations are left out.
         std::size_t harnessAllocations = 0;
         auto gameAllocations = [&] { return gAllocations.load() - harnessAllocations; };
         app.SetBeforeFrame([&](Engine::World& aWorld) {
-            if (benchmark) report.Boundary(WallSeconds(), gameAllocations(), aWorld.GetTime().RealtimeSinceStart(), BenchmarkState(aWorld));
             const std::size_t harnessStart = gAllocations.load();
+            if (benchmark) report.Boundary(WallSeconds(), gameAllocations(), aWorld.GetTime().RealtimeSinceStart(), BenchmarkState(aWorld));
             summary.BeforeFrame(aWorld);
             if (bot) bot->BeforeFrame(aWorld);
             harnessAllocations += gAllocations.load() - harnessStart;
