@@ -31,7 +31,8 @@ void BenchmarkReport::Boundary(double aWallSeconds, std::size_t aAllocations, do
         _frameMs.push_back((aWallSeconds - _lastWall) * 1000.0);
         _frameAllocations.push_back(aAllocations - _lastAllocations);
         const bool race = _frameBeganInRace && !aState.sceneWork;
-        _frameKind.push_back(!race ? FrameKind::Other : _frameInFirstRace ? FrameKind::FirstRace : FrameKind::Race);
+        // The first race's end is noted below, so here it still says how the frame began.
+        _frameKind.push_back(!race ? FrameKind::Other : _firstRaceOver ? FrameKind::Race : FrameKind::FirstRace);
     }
     _lastWall = aWallSeconds;
     _lastAllocations = aAllocations;
@@ -39,7 +40,6 @@ void BenchmarkReport::Boundary(double aWallSeconds, std::size_t aAllocations, do
     if (aState.raceRunning) _raceSeen = true;
     else if (_raceSeen) _firstRaceOver = true;
     _frameBeganInRace = aState.raceRunning && !aState.sceneWork;
-    _frameInFirstRace = !_firstRaceOver;
 }
 
 BenchmarkReport::Figures BenchmarkReport::Compute() const {

@@ -74,7 +74,6 @@ private:
     double _firstWall = 0.0, _firstGame = 0.0;  // at the end of warm-up
     double _lastGame = 0.0;
     bool _frameBeganInRace = false;  // the frame under way began with the race running and no scene work
-    bool _frameInFirstRace = true;   // ... and the first race was not over yet
     bool _raceSeen = false;
     bool _firstRaceOver = false;     // a race ran, then the game left it
     std::vector<double> _frameMs;

@@ -7,13 +7,11 @@
 // tracked event allocates nothing, its debug line included.
 // The service clients are the application's (Engine::Services); tests set a hub of their own.
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
 #include "engine/core/Behaviour.h"
@@ -93,22 +91,22 @@ public:
     // An event without properties.
     template <class T>
     static void Track(T aEnumID) {
-        TrackEvent(Text(aEnumID).View());
+        TrackEvent(Zelkit::Utils::IdTextView(aEnumID).View());
     }
     // An event with one property; the value in its text form (an integer as its digits).
     template <class T, class TValue>
     static void Track(T aEnumID, std::string_view aKey, const TValue& aValue) {
-        const Text value(aValue);
+        const Zelkit::Utils::IdTextView value(aValue);
         const Property property{aKey, value.View()};
-        TrackEvent(Text(aEnumID).View(), std::span<const Property>(&property, 1));
+        TrackEvent(Zelkit::Utils::IdTextView(aEnumID).View(), std::span<const Property>(&property, 1));
     }
     template <class T>
     static void Track(T aEnumID, std::initializer_list<Property> aProperties) {
-        TrackEvent(Text(aEnumID).View(), std::span<const Property>(aProperties.begin(), aProperties.size()));
+        TrackEvent(Zelkit::Utils::IdTextView(aEnumID).View(), std::span<const Property>(aProperties.begin(), aProperties.size()));
     }
     template <class T>
     static void Track(T aEnumID, std::span<const Property> aProperties) {
-        TrackEvent(Text(aEnumID).View(), aProperties);
+        TrackEvent(Zelkit::Utils::IdTextView(aEnumID).View(), aProperties);
     }
 
     static void TrackEvent(std::string_view aName);
@@ -136,46 +134,6 @@ public:
     int ExecutionOrder() const override { return -1000; }
 
 private:
-    // An id's or a value's text as Zelkit::Utils::IdText gives it, with no heap string for the
-    // kinds tracked: text is viewed, a named enum's name is viewed, an integer's digits are
-    // written here. Lives for the call that made it.
-    class Text {
-    public:
-        template <class T>
-        explicit Text(const T& aValue) {
-            if constexpr (std::is_convertible_v<const T&, std::string_view>) {
-                _view = std::string_view(aValue);
-            } else if constexpr (Engine::NamedEnum<T>) {
-                for (const auto& [value, name] : Engine::EnumNames<T>::entries)
-                    if (value == aValue) {
-                        _view = name;
-                        return;
-                    }
-                Digits(static_cast<std::underlying_type_t<T>>(aValue));
-            } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
-                Digits(aValue);
-            } else {
-                _other = Zelkit::Utils::IdText(aValue);
-                _view = _other;
-            }
-        }
-        Text(const Text&) = delete;
-        Text& operator=(const Text&) = delete;
-
-        std::string_view View() const { return _view; }
-
-    private:
-        template <class TInteger>
-        void Digits(TInteger aValue) {
-            const auto written = std::to_chars(_digits.data(), _digits.data() + _digits.size(), aValue);
-            _view = std::string_view(_digits.data(), static_cast<std::size_t>(written.ptr - _digits.data()));
-        }
-
-        std::array<char, 24> _digits{};
-        std::string _other;  // any other kind of id, as IdText writes it
-        std::string_view _view;
-    };
-
     static inline Engine::ObjectRef<StatsWrapper> _instance;
     static inline bool _isReadyAmplitude = false;
     static inline bool _isReadyFirebase = false;
